@@ -1,0 +1,18 @@
+# The library: one shared object built from core/, kit/, prompt/, views/ and the
+# header-only sdk/. It never includes anything from sim/.
+file(GLOB VANTLE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/core/*.cpp
+  ${CMAKE_SOURCE_DIR}/kit/*.cpp
+  ${CMAKE_SOURCE_DIR}/prompt/*.cpp
+  ${CMAKE_SOURCE_DIR}/views/*.cpp)
+set(VANTLE_SOURCES ${VANTLE_SOURCES} CACHE INTERNAL "library sources")
+
+add_library(Vantle SHARED ${VANTLE_SOURCES})
+target_include_directories(Vantle PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/sdk)
+target_compile_options(Vantle PRIVATE -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
+target_link_options(Vantle PRIVATE -Wl,--no-undefined)
+# On the device the library links the runtime, the system library, Foundation and
+# the hooking loader; in the simulator all of them are the simulated device.
+target_link_libraries(Vantle PRIVATE simobjc simdevice)
+set_target_properties(Vantle PROPERTIES PREFIX "" OUTPUT_NAME "Vantle")
+vantle_warnings(Vantle)

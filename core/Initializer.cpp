@@ -1,0 +1,3 @@
+#include "core/Initializer.hpp"
+
+void VantleInitialize() {}

@@ -1,0 +1,15 @@
+#pragma once
+// Lets the simulated process watch what gets installed on its classes.
+#include "objc/runtime.hpp"
+
+extern "C" {
+
+enum SimInstallKind { SimInstallHook = 0, SimInstallAddMethod = 1 };
+
+// Called after each successful MSHookMessageEx and class_addMethod; nullptr stops.
+typedef void (*SimInstallObserver)(SimInstallKind kind, Class cls, SEL sel, const char* types);
+void sim_runtime_set_install_observer(SimInstallObserver observer);
+
+// Objects made by class_createInstance and not yet disposed.
+unsigned long sim_runtime_live_objects(void);
+}
