@@ -5,7 +5,9 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "sim/runtime/Observer.hpp"
 #include "sim/runtime/Runtime.hpp"
 
 namespace {
@@ -20,6 +22,11 @@ ClassTable& classes() {
 }
 
 std::atomic<std::size_t> liveObjects{0};
+
+std::vector<SimDisposeObserver>& disposeObservers() {
+  static auto* list = new std::vector<SimDisposeObserver>;
+  return *list;
+}
 
 size_t alignUp(size_t value, size_t alignment) {
   return (value + alignment - 1) / alignment * alignment;
@@ -151,9 +158,15 @@ id class_createInstance(Class cls, size_t extraBytes) {
 
 id object_dispose(id object) {
   if (object == nullptr) return nullptr;
+  for (SimDisposeObserver observer : disposeObservers()) observer(object);
   liveObjects.fetch_sub(1);
   std::free(reinterpret_cast<char*>(object) - simrt::kObjectHeader);
   return nullptr;
+}
+
+void sim_runtime_add_dispose_observer(SimDisposeObserver observer) {
+  std::lock_guard guard(simrt::tableLock());
+  disposeObservers().push_back(observer);
 }
 
 }  // extern "C"

@@ -13,3 +13,10 @@ void sim_runtime_set_install_observer(SimInstallObserver observer);
 // Objects made by class_createInstance and not yet disposed.
 unsigned long sim_runtime_live_objects(void);
 }
+
+extern "C" {
+// Called with every object just before its memory is freed, so that platform
+// pieces holding unretained references (the notification centre) can forget it.
+typedef void (*SimDisposeObserver)(id object);
+void sim_runtime_add_dispose_observer(SimDisposeObserver observer);
+}

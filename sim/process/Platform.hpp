@@ -1,0 +1,18 @@
+#pragma once
+// The pieces of the simulated platform register themselves here, and a booting
+// process registers their classes in order. A piece available only in the home
+// screen (its private classes) is skipped in other processes.
+namespace sim {
+
+enum class Availability { Everywhere, HomeScreenOnly };
+
+// Conventional orders: Foundation 0, UIKit 10, the kit 20, the settings 30,
+// the home screen 40.
+struct PlatformModule {
+  PlatformModule(const char* name, int order, void (*registerClasses)(), Availability availability);
+};
+
+// Registers the classes of every module for a process (called by Process::boot).
+void registerPlatform(bool homeScreen);
+
+}  // namespace sim

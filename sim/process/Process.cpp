@@ -1,0 +1,118 @@
+#include "sim/process/Process.hpp"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "sim/foundation/Notifications.hpp"
+#include "sim/process/Platform.hpp"
+
+namespace sim {
+namespace {
+
+Process* theProcess = nullptr;
+std::filesystem::path temporaryRoot;
+
+void removeTemporaryRoot() {
+  std::error_code ignored;
+  if (!temporaryRoot.empty()) std::filesystem::remove_all(temporaryRoot, ignored);
+}
+
+// A fresh device root holding what a device with the library installed holds.
+std::filesystem::path makeTemporaryRoot() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vantle-device-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("sim: cannot make a device root");
+    std::abort();
+  }
+  std::filesystem::path root = pattern;
+  temporaryRoot = root;
+  std::atexit(removeTemporaryRoot);
+  std::filesystem::create_directories(root / "var/mobile/Library/Preferences");
+  std::filesystem::path assets = root / "var/RAZ/Application Support/Vantle.bundle/Assets";
+  std::filesystem::create_directories(assets);
+#ifdef VANTLE_ASSET_DIR
+  std::error_code ignored;
+  for (const char* name : {"enable.png", "disable.png"})
+    std::filesystem::copy_file(std::filesystem::path(VANTLE_ASSET_DIR) / name, assets / name,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+#endif
+  return root;
+}
+
+}  // namespace
+
+Process::Process(const ProcessConfig& config)
+    : config_(config),
+      root_(config.root.empty() ? makeTemporaryRoot() : std::filesystem::absolute(config.root)),
+      lowPowerMode_(config.lowPowerMode) {}
+
+Process& Process::boot(const ProcessConfig& config) {
+  if (theProcess != nullptr) {
+    std::fprintf(stderr, "sim: a process boots only once\n");
+    std::abort();
+  }
+  theProcess = new Process(config);  // lives until the host program ends
+  registerPlatform(theProcess->isHomeScreen());
+  return *theProcess;
+}
+
+Process& Process::current() {
+  if (theProcess == nullptr) {
+    std::fprintf(stderr, "sim: no process has booted\n");
+    std::abort();
+  }
+  return *theProcess;
+}
+
+bool Process::isBooted() { return theProcess != nullptr; }
+
+bool Process::isHomeScreen() const {
+  const std::string suffix = "/SpringBoard.app/SpringBoard";
+  const std::string& path = config_.executablePath;
+  return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::optional<std::filesystem::path> Process::hostPath(std::string_view devicePath) const {
+  if (devicePath.empty() || devicePath.front() != '/' ||
+      devicePath.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  std::filesystem::path relative = std::filesystem::path(devicePath).relative_path().lexically_normal();
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  std::filesystem::path mapped = root_ / relative;
+  // Symbolic links inside the root must not lead out of it either.
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(mapped, error);
+  std::filesystem::path base = std::filesystem::weakly_canonical(root_, error);
+  if (error) return std::nullopt;
+  auto [end, unused] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+  (void)unused;
+  if (end != base.end()) return std::nullopt;
+  return mapped;
+}
+
+void Process::record(std::string kind, std::string detail) {
+  events_.record(clock_.now(), std::move(kind), std::move(detail));
+}
+
+bool Process::loadLibrary(const std::filesystem::path& library, std::string* error) {
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    if (error != nullptr) *error = dlerror();
+    return false;
+  }
+  return true;  // a loaded tweak stays for the life of the process
+}
+
+void Process::setLowPowerMode(bool on) {
+  if (on == lowPowerMode_) return;
+  lowPowerMode_ = on;
+  record("low-power-mode", on ? "on" : "off");
+  postProcessInfoNotification("NSProcessInfoPowerStateDidChangeNotification");
+}
+
+}  // namespace sim
