@@ -1,0 +1,26 @@
+#pragma once
+
+// Plain value types for drawing, in points (user space of the cairo context).
+namespace sim::render {
+
+struct Size {
+  double width = 0;
+  double height = 0;
+};
+
+struct Rect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
+// Straight (not premultiplied) colour, each channel 0...1.
+struct Rgba {
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  double alpha = 1;
+};
+
+}  // namespace sim::render
