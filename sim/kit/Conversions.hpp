@@ -1,0 +1,66 @@
+#pragma once
+// Pure conversions behind the preference store: text to bool, integer and colour,
+// and property-list bytes to a table of values. No files, no state, no locks, so a
+// fuzzer can call each of them on its own.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace sim::kit {
+
+// A colour with components in 0..1.
+struct Rgba {
+  double r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+// "YES" "NO" "true" "false" "1" "0", exactly: case-sensitive, no surrounding spaces.
+// "yes" or "TRUE" are not recognised, so a typo falls back to the default instead of
+// silently meaning something.
+std::optional<bool> parseBool(std::string_view text);
+
+// An optional '+' or '-' then one or more decimal digits, within int32_t. Nothing
+// else: no spaces, no hex, no fraction, no exponent.
+std::optional<std::int32_t> parseInt(std::string_view text);
+
+// "RRGGBB", "#RRGGBB", "#RRGGBBAA" or "#RRGGBB:ALPHA"; hex digits in either case;
+// ALPHA is a plain decimal within 0..1 ("1", "0.5", ".5"; no sign or exponent).
+std::optional<Rgba> parseColour(std::string_view text);
+
+// A property-list integer. Lists hold values from INT64_MIN up to UINT64_MAX, so
+// the sign is kept apart from the magnitude.
+struct PreferenceInteger {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+  friend bool operator==(const PreferenceInteger&, const PreferenceInteger&) = default;
+};
+
+// A value whose content readers never look into; only its kind is kept.
+struct OpaqueValue {
+  enum class Kind { Data, Date, Array, Dictionary, Uid };
+  Kind kind = Kind::Data;
+  friend bool operator==(const OpaqueValue&, const OpaqueValue&) = default;
+};
+
+using PreferenceValue = std::variant<bool, PreferenceInteger, double, std::string, OpaqueValue>;
+
+// Top-level entries of a preferences file, by key.
+using Preferences = std::map<std::string, PreferenceValue, std::less<>>;
+
+// What decoding a preferences file gave: the entries, or why the bytes are unusable.
+struct DecodedPreferences {
+  std::optional<Preferences> entries;
+  std::string problem;  // set when entries is empty
+};
+
+// Decodes an XML or binary property list whose root must be a dictionary.
+DecodedPreferences decodePreferences(std::string_view bytes);
+
+// int32_t value of an integer, if it fits.
+std::optional<std::int32_t> toInt32(const PreferenceInteger& integer);
+
+}  // namespace sim::kit
