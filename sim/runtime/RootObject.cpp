@@ -19,7 +19,7 @@ id make(id self, SEL) {
   return objc::send<id()>(object, objc::sel<"init">());
 }
 
-id classSelf(id self, SEL) { return self; }
+Class classSelf(id self, SEL) { return reinterpret_cast<Class>(self); }
 
 id init(id self, SEL) { return self; }
 
