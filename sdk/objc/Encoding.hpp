@@ -51,6 +51,9 @@ OBJC_TYPE_CODE(char*, "*");
 OBJC_TYPE_CODE(Block*, "@?");
 OBJC_TYPE_CODE(void*, "^v");
 OBJC_TYPE_CODE(const void*, "^v");
+// Out-parameters (getRed:green:blue:alpha: and the like).
+OBJC_TYPE_CODE(double*, "^d");
+OBJC_TYPE_CODE(float*, "^f");
 #undef OBJC_TYPE_CODE
 
 template <typename T>
