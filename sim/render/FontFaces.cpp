@@ -11,7 +11,6 @@
 namespace sim::render {
 namespace {
 
-constexpr const char* kDefaultDirectory = "/usr/share/fonts/opentype/inter";
 constexpr const char* kRegularFile = "Inter-Regular.otf";
 constexpr const char* kBoldFile = "Inter-Bold.otf";
 
@@ -62,7 +61,7 @@ cairo_font_face_t* loadFace(const std::filesystem::path& file) {
 
 struct FaceCache {
   std::mutex mutex;
-  std::filesystem::path directory = kDefaultDirectory;
+  std::filesystem::path directory = kInterFontDirectory;
   cairo_font_face_t* regular = nullptr;
   cairo_font_face_t* bold = nullptr;
   bool fallbackNoted = false;
@@ -101,6 +100,7 @@ void setFontDirectory(const std::filesystem::path& directory) {
     FaceCache& cache = faceCache();
     std::lock_guard lock(cache.mutex);
     cache.directory = directory;
+    cache.fallbackNoted = false;
     dropped[0] = std::exchange(cache.regular, nullptr);
     dropped[1] = std::exchange(cache.bold, nullptr);
   }

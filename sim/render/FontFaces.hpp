@@ -18,8 +18,10 @@ using FontFaceRef = std::unique_ptr<cairo_font_face_t, FontFaceRelease>;
 // Returns a new reference; never null.
 FontFaceRef interFace(bool bold);
 
-// Where the Inter files are looked for; the Debian package's folder by default.
-// Changing it drops the cached faces.
+inline constexpr const char* kInterFontDirectory = "/usr/share/fonts/opentype/inter";
+
+// Where the Inter files are looked for; kInterFontDirectory by default.
+// Changing it drops the cached faces (and notes a missing file afresh).
 void setFontDirectory(const std::filesystem::path& directory);
 
 }  // namespace sim::render
