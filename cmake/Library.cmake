@@ -16,3 +16,13 @@ target_link_options(Vantle PRIVATE -Wl,--no-undefined)
 target_link_libraries(Vantle PRIVATE simobjc simdevice)
 set_target_properties(Vantle PROPERTIES PREFIX "" OUTPUT_NAME "Vantle")
 vantle_warnings(Vantle)
+
+# The same sources without the load-time constructor, for tests that drive the
+# library's functions directly instead of loading it.
+set(VANTLE_UNIT_SOURCES ${VANTLE_SOURCES})
+list(FILTER VANTLE_UNIT_SOURCES EXCLUDE REGEX "core/LoadEntry\\.cpp$")
+add_library(VantleUnit STATIC ${VANTLE_UNIT_SOURCES})
+target_include_directories(VantleUnit PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/sdk)
+target_compile_options(VantleUnit PRIVATE -fno-exceptions -fno-rtti)
+target_link_libraries(VantleUnit PUBLIC simobjc simdevice)
+vantle_warnings(VantleUnit)

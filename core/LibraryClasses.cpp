@@ -1,0 +1,3 @@
+#include "core/LibraryClasses.hpp"
+
+void registerLibraryClasses() {}
