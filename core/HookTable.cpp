@@ -21,8 +21,10 @@ constexpr const char* kOneObject = "v@:@";
 
 }  // namespace
 
-HookTable promptRows() {
-  static const HookRow rows[] = {
+void installPromptRows() {
+  // Built on the stack at each call: a static table of casts would need an
+  // initialiser of its own at load.
+  const HookRow rows[] = {
       {"SBLowPowerAlertItem", true, "_thresholdForLevel:", imp(&thresholdForLevel), slot(&origThresholdForLevel), nullptr},
       {"SpringBoard", false, "applicationDidFinishLaunching:", imp(&applicationDidFinishLaunching),
        slot(&origApplicationDidFinishLaunching), nullptr},
@@ -34,11 +36,11 @@ HookTable promptRows() {
       {"SpringBoard", false, "dismissAlert", imp(&dismissAlert), nullptr, kNoArgument},
       {"SpringBoard", false, "dismissWindow", imp(&dismissWindow), nullptr, kNoArgument},
   };
-  return HookTable{rows, sizeof rows / sizeof rows[0]};
+  installRows(HookTable{rows, sizeof rows / sizeof rows[0]});
 }
 
-HookTable quickActionRows() {
-  static const HookRow rows[] = {
+void installQuickActionRows() {
+  const HookRow rows[] = {
       {"_UIBatteryView", false, "layoutSubviews", imp(&batteryLayoutSubviews), slot(&origBatteryLayoutSubviews), nullptr},
       {"_UIBatteryView", false, "invokeLPMSheet", imp(&invokeLPMSheet), nullptr, kNoArgument},
       {"_UIBatteryView", false, "lpmAction", imp(&lpmAction), nullptr, kNoArgument},
@@ -46,7 +48,7 @@ HookTable quickActionRows() {
       {"UIApplication", false, "applicationWillSuspend", imp(&applicationWillSuspend), slot(&origApplicationWillSuspend),
        nullptr},
   };
-  return HookTable{rows, sizeof rows / sizeof rows[0]};
+  installRows(HookTable{rows, sizeof rows / sizeof rows[0]});
 }
 
 void installRows(HookTable table) {

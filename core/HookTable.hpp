@@ -19,8 +19,10 @@ struct HookTable {
   unsigned count;
 };
 
-HookTable promptRows();
-HookTable quickActionRows();
+// The threshold hook, the launch hook and the prompt's methods.
+void installPromptRows();
+// The battery-icon quick action.
+void installQuickActionRows();
 
 // Installs rows in order. Each class is looked up once, just before its first
 // row; a class the process lacks installs nothing for its rows.

@@ -26,8 +26,8 @@ void VantleInitialize() {
   if (shouldActIn(NS::ProcessInfo::processInfo())) {
     SettingsChanged();
     if (enabled) {
-      installRows(promptRows());
-      if (quickActionEnabled) installRows(quickActionRows());
+      installPromptRows();
+      if (quickActionEnabled) installQuickActionRows();
     }
   }
   objc_autoreleasePoolPop(pool);
