@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -113,10 +114,16 @@ FileBytes readFile(const std::string& path, const FileLook& seen) {
   result.look = lookFrom(info);
   if (!result.look.isRegular()) return fail("not a regular file");
 
-  // Read one byte past the cap to tell a file that grew since fstat().
-  std::string bytes(PreferenceStore::maxFileSize + 1, '\0');
+  // Sized from fstat(), one byte over so that growth since then shows; grown up to
+  // one byte past the cap if the file is still longer.
+  const std::size_t cap = PreferenceStore::maxFileSize + 1;
+  std::string bytes(std::min(static_cast<std::size_t>(info.st_size) + 1, cap), '\0');
   std::size_t filled = 0;
-  while (filled < bytes.size()) {
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() == cap) break;
+      bytes.resize(std::min(bytes.size() * 2, cap));
+    }
     const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got == 0) break;
     if (got < 0) {
