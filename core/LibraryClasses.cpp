@@ -1,3 +1,9 @@
 #include "core/LibraryClasses.hpp"
 
-void registerLibraryClasses() {}
+#include "views/BlurBaseView.hpp"
+#include "views/ColourScheme.hpp"
+
+void registerLibraryClasses() {
+  registerColourScheme();
+  registerBlurBaseView();
+}

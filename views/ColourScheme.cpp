@@ -1,0 +1,75 @@
+#include "views/ColourScheme.hpp"
+
+#include "core/Settings.hpp"
+#include "kit/PrefsManager.hpp"
+
+namespace {
+
+// The colour category's own view settings, refreshed before every colour.
+ViewSettings colourSettings;
+
+// What each method returned last; the font colour also carries over to a call
+// whose appearance is neither of the two values.
+objc::Strong<UI::Color> cachedBackgroundColor;
+objc::Strong<UI::Color> cachedFontColor;
+objc::Strong<UI::Color> cachedIconColor;
+objc::Strong<UI::Color> cachedDisableColor;
+objc::Strong<UI::Color> cachedEnableColor;
+objc::Strong<UI::Color> cachedBodyColor;
+objc::Strong<UI::Color> cachedPinColor;
+objc::Strong<UI::Color> cachedContainerColor;
+
+constexpr const char* kDefaultColour = "FFFFFF";
+
+// The user's colour for `key`; white, as the default names, when the kit gives none.
+UI::Color* storedColour(const char* key) {
+  auto* colour = static_cast<UI::Color*>(TS::PrefsManager::readColour(key, kDefaultColour));
+  return colour != nullptr ? colour : UI::Color::whiteColor();
+}
+
+id customColour(objc::Strong<UI::Color>& cache, const char* key) {
+  LoadViewSettings(colourSettings);
+  cache = storedColour(key);
+  return reinterpret_cast<id>(cache.get());
+}
+
+id vantleBackgroundColor(id, SEL) { return customColour(cachedBackgroundColor, "backgroundChroma"); }
+id vantleIconColor(id, SEL) { return customColour(cachedIconColor, "iconChroma"); }
+id vantleDisableColor(id, SEL) { return customColour(cachedDisableColor, "disableChroma"); }
+id vantleEnableColor(id, SEL) { return customColour(cachedEnableColor, "enableChroma"); }
+id vantleBodyColor(id, SEL) { return customColour(cachedBodyColor, "bodyChroma"); }
+id vantlePinColor(id, SEL) { return customColour(cachedPinColor, "pinChroma"); }
+id vantleContainerColor(id, SEL) { return customColour(cachedContainerColor, "containerChroma"); }
+
+id vantleFontColor(id, SEL) {
+  LoadViewSettings(colourSettings);
+  if (appearanceIs(colourSettings, kAppearanceLight))
+    cachedFontColor = UI::Color::blackColor();
+  else if (appearanceIs(colourSettings, kAppearanceDark))
+    cachedFontColor = UI::Color::whiteColor();
+  if (colourSettings.colourScheme) cachedFontColor = storedColour("fontChroma");
+  return reinterpret_cast<id>(cachedFontColor.get());
+}
+
+// A category's methods take the place of any the class already has.
+template <auto Impl>
+void addClassMethod(Class meta, const char* selector) {
+  class_replaceMethod(meta, sel_registerName(selector), reinterpret_cast<IMP>(Impl),
+                      objc::FunctionSignature<decltype(Impl)>::value());
+}
+
+}  // namespace
+
+void registerColourScheme() {
+  Class colour = UI::Color::cls();
+  if (colour == nullptr) return;
+  Class meta = object_getClass(reinterpret_cast<id>(colour));
+  addClassMethod<&vantleBackgroundColor>(meta, "vantleBackgroundColor");
+  addClassMethod<&vantleFontColor>(meta, "vantleFontColor");
+  addClassMethod<&vantleIconColor>(meta, "vantleIconColor");
+  addClassMethod<&vantleDisableColor>(meta, "vantleDisableColor");
+  addClassMethod<&vantleEnableColor>(meta, "vantleEnableColor");
+  addClassMethod<&vantleBodyColor>(meta, "vantleBodyColor");
+  addClassMethod<&vantlePinColor>(meta, "vantlePinColor");
+  addClassMethod<&vantleContainerColor>(meta, "vantleContainerColor");
+}
