@@ -61,6 +61,12 @@ struct TypeCode<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   static constexpr const char* value = "@";
 };
 
+// Enumerations are encoded as their underlying integer type.
+template <typename T>
+struct TypeCode<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static constexpr const char* value = TypeCode<std::underlying_type_t<T>>::value;
+};
+
 // Structs declare their own code: struct Rect { static constexpr const char*
 // objcType = "{CGRect=...}"; ... }.
 template <typename T>
