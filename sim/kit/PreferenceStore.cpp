@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
 
 #include "sim/process/Diagnostics.hpp"
 
@@ -68,6 +68,9 @@ FileLook lookAt(const std::string& path) {
   return look;
 }
 
+// Thread-safe, unlike strerror().
+std::string describe(int error) { return std::generic_category().message(error); }
+
 std::string tooLarge() { return "larger than " + std::to_string(PreferenceStore::maxFileSize) + " bytes"; }
 
 // The bytes of a regular file no larger than the cap, with the look of what was
@@ -105,12 +108,12 @@ FileBytes readFile(const std::string& path, const FileLook& seen) {
   // not hang.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) {
-    if (errno != ENOENT) return fail(std::strerror(errno));
+    if (errno != ENOENT) return fail(describe(errno));
     result.look = FileLook{};  // gone since the look: nothing stored
     return result;
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return fail(std::strerror(errno));
+  if (::fstat(file.get(), &info) != 0) return fail(describe(errno));
   result.look = lookFrom(info);
   if (!result.look.isRegular()) return fail("not a regular file");
 
@@ -128,7 +131,7 @@ FileBytes readFile(const std::string& path, const FileLook& seen) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return fail(std::strerror(errno));
+      return fail(describe(errno));
     }
     filled += static_cast<std::size_t>(got);
   }
@@ -161,7 +164,7 @@ bool refresh(CachedFile& file, std::string_view identifier) {
   file.seen = now;
   if (now.state == FileLook::State::Absent) return false;
   if (now.state == FileLook::State::Unreachable) {
-    noteBroken(identifier, file.path, std::strerror(now.error));
+    noteBroken(identifier, file.path, describe(now.error));
     return false;
   }
 
