@@ -1,0 +1,192 @@
+#include "views/BannerView.hpp"
+
+#include "UIKit/Screen.hpp"
+#include "core/ScreenHeights.hpp"
+#include "kit/Utilities.hpp"
+#include "views/Assets.hpp"
+#include "views/BlurBaseView.hpp"
+#include "views/ColourScheme.hpp"
+#include "views/PromptParts.hpp"
+#include "views/Properties.hpp"
+
+namespace {
+
+using vantle::activate;
+
+// The banner module's own view settings, read when a banner is made.
+ViewSettings bannerSettings;
+// The title's size chosen by the last layoutViews.
+float titleFontSize;
+
+struct TitleRow {
+  double height;
+  float fontSize;
+};
+
+const TitleRow kTitleRows[] = {{667, 11.0f}, {736, 14.0f}, {812, 11.0f}, {896, 14.0f},
+                               {844, 11.0f}, {780, 11.0f}, {926, 14.0f}};
+
+template <objc::FixedString Name, typename T>
+T* property(id self) {
+  return reinterpret_cast<T*>(props::get<Name>(self, nullptr));
+}
+
+id initWithFrame(id self, SEL _cmd, CG::Rect frame) {
+  self = objc::sendSuper<id(CG::Rect)>(self, UI::View::cls(), _cmd, frame);
+  if (self == nullptr) return nullptr;
+  LoadViewSettings(bannerSettings);
+  vantle::shapePrompt(bannerSettings, reinterpret_cast<UI::View*>(self));
+  objc::send<void()>(self, objc::sel<"layoutViews">());
+  objc::send<void()>(self, objc::sel<"updatingInfo">());
+  vantle::observePresented(self);
+  return self;
+}
+
+void updatingInfoNotification(id self, SEL, id notification) {
+  if (vantle::isNotificationNamed(notification, vantle::kPresentedNotification))
+    objc::send<void()>(self, objc::sel<"updatingInfo">());
+}
+
+void layoutViews(id self, SEL) {
+  auto* banner = reinterpret_cast<UI::View*>(self);
+
+  vantle::BlurBaseView* base = vantle::BlurBaseView::alloc()->initWithFrame(banner->bounds());
+  props::adopt<"_baseView">(self, reinterpret_cast<id>(base));
+  base->layer()->setCornerRadius(20.0);
+  base->setClipsToBounds(true);
+  banner->addSubview(base);
+
+  UI::Button* enable = vantle::makeRoundButton(kEnableImagePath, self, objc::sel<"enableLPM">());
+  props::adopt<"_enableButton">(self, reinterpret_cast<id>(enable));
+  base->addSubview(enable);
+  enable->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(enable->widthAnchor()->constraintEqualToConstant(50.0));
+  activate(enable->heightAnchor()->constraintEqualToConstant(50.0));
+  activate(enable->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
+  activate(enable->trailingAnchor()->constraintEqualToAnchorConstant(base->trailingAnchor(), -10.0));
+
+  UI::Button* dismiss = vantle::makeRoundButton(kDisableImagePath, self, objc::sel<"disableLPM">());
+  props::adopt<"_disableButton">(self, reinterpret_cast<id>(dismiss));
+  base->addSubview(dismiss);
+  dismiss->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(dismiss->widthAnchor()->constraintEqualToConstant(50.0));
+  activate(dismiss->heightAnchor()->constraintEqualToConstant(50.0));
+  activate(dismiss->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
+  activate(dismiss->trailingAnchor()->constraintEqualToAnchorConstant(base->trailingAnchor(), -70.0));
+
+  UI::View* container = UI::View::alloc()->init();
+  props::adopt<"_batteryBaseView">(self, reinterpret_cast<id>(container));
+  container->layer()->setCornerRadius(30.0);
+  base->addSubview(container);
+  container->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(container->widthAnchor()->constraintEqualToConstant(60.0));
+  activate(container->heightAnchor()->constraintEqualToConstant(60.0));
+  activate(container->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
+  activate(container->leadingAnchor()->constraintEqualToAnchorConstant(base->leadingAnchor(), 10.0));
+
+  UIPrivate::BatteryView* battery = UIPrivate::BatteryView::alloc()->init();
+  props::adopt<"_battery">(self, reinterpret_cast<id>(battery));
+  battery->setShowsInlineChargingIndicator(true);
+  container->addSubview(battery);
+  battery->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(battery->widthAnchor()->constraintEqualToConstant(20.0));
+  activate(battery->heightAnchor()->constraintEqualToConstant(10.0));
+  activate(battery->centerYAnchor()->constraintEqualToAnchorConstant(container->centerYAnchor(), -3.0));
+  activate(battery->centerXAnchor()->constraintEqualToAnchorConstant(container->centerXAnchor(), -3.0));
+
+  UI::Label* percentage = UI::Label::alloc()->init();
+  props::adopt<"_percentageLabel">(self, reinterpret_cast<id>(percentage));
+  percentage->setTextColor(vantle::fontColor());
+  percentage->setFont(UI::Font::systemFontOfSize(7.0));
+  percentage->setTextAlignment(UI::TextAlignmentCenter);
+  battery->addSubview(percentage);  // under the icon, outside its bounds
+  percentage->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(percentage->centerXAnchor()->constraintEqualToAnchor(container->centerXAnchor()));
+  activate(percentage->topAnchor()->constraintEqualToAnchorConstant(battery->bottomAnchor(), 3.0));
+
+  titleFontSize = rowForScreenHeight(kTitleRows, UI::Screen::mainScreen()->bounds().size.height).fontSize;
+
+  UI::Label* title = UI::Label::alloc()->init();
+  props::adopt<"_titleLabel">(self, reinterpret_cast<id>(title));
+  title->setTextColor(vantle::fontColor());
+  title->setFont(UI::Font::boldSystemFontOfSize(static_cast<double>(titleFontSize)));
+  title->setText(NS::String::string("Enable Low Power Mode"));
+  title->setTextAlignment(UI::TextAlignmentLeft);
+  base->addSubview(title);
+  title->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(title->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
+  activate(title->leadingAnchor()->constraintEqualToAnchorConstant(container->trailingAnchor(), 10.0));
+
+  vantle::colourButtons(bannerSettings, dismiss, enable);
+  if (bannerSettings.colourScheme)
+    container->setBackgroundColor(vantle::containerColor());
+  else if (appearanceIs(bannerSettings, kAppearanceLight))
+    container->setBackgroundColor(UI::Color::colorWithRedGreenBlueAlpha(0.9, 0.9, 0.92, 0.5));
+  else if (appearanceIs(bannerSettings, kAppearanceDark))
+    container->setBackgroundColor(UI::Color::colorWithRedGreenBlueAlpha(1.0, 1.0, 1.0, 0.2));
+}
+
+void updatingInfo(id self, SEL) {
+  vantle::refreshBatteryFigures(bannerSettings, property<"_battery", UIPrivate::BatteryView>(self),
+                                property<"_percentageLabel", UI::Label>(self));
+}
+
+void disableLPM(id self, SEL) {
+  vantle::postDismiss(self);
+  objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
+}
+
+void enableLPM(id self, SEL) {
+  vantle::toggleLowPowerMode();
+  vantle::postDismiss(self);
+  objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
+}
+
+void invokeHapticFeedback(id, SEL) { TS::playHaptic(bannerSettings.hapticEnabled, bannerSettings.hapticStrength); }
+
+void dealloc(id self, SEL _cmd) {
+  props::clear<"_percentageLabel">(self);
+  props::clear<"_battery">(self);
+  props::clear<"_titleLabel">(self);
+  props::clear<"_batteryBaseView">(self);
+  props::clear<"_enableButton">(self);
+  props::clear<"_disableButton">(self);
+  props::clear<"_baseView">(self);
+  objc::sendSuper<void()>(self, UI::View::cls(), _cmd);
+}
+
+}  // namespace
+
+void registerBannerView() {
+  objc::ClassBuilder builder("BannerView", UI::View::cls());
+  builder.ivar<id>("_baseView")
+      .ivar<id>("_disableButton")
+      .ivar<id>("_enableButton")
+      .ivar<id>("_batteryBaseView")
+      .ivar<id>("_titleLabel")
+      .ivar<id>("_battery")
+      .ivar<id>("_percentageLabel")
+      .method<&initWithFrame>("initWithFrame:")
+      .method<&updatingInfoNotification>("updatingInfoNotification:")
+      .method<&layoutViews>("layoutViews")
+      .method<&updatingInfo>("updatingInfo")
+      .method<&disableLPM>("disableLPM")
+      .method<&enableLPM>("enableLPM")
+      .method<&invokeHapticFeedback>("invokeHapticFeedback")
+      .method<&props::get<"_baseView">>("baseView")
+      .method<&props::set<"_baseView">>("setBaseView:")
+      .method<&props::get<"_disableButton">>("disableButton")
+      .method<&props::set<"_disableButton">>("setDisableButton:")
+      .method<&props::get<"_enableButton">>("enableButton")
+      .method<&props::set<"_enableButton">>("setEnableButton:")
+      .method<&props::get<"_batteryBaseView">>("batteryBaseView")
+      .method<&props::set<"_batteryBaseView">>("setBatteryBaseView:")
+      .method<&props::get<"_titleLabel">>("titleLabel")
+      .method<&props::set<"_titleLabel">>("setTitleLabel:")
+      .method<&props::get<"_battery">>("battery")
+      .method<&props::set<"_battery">>("setBattery:")
+      .method<&props::get<"_percentageLabel">>("percentageLabel")
+      .method<&props::set<"_percentageLabel">>("setPercentageLabel:")
+      .method<&dealloc>("dealloc");
+  builder.registerClass();
+}
