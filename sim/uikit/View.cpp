@@ -2,6 +2,7 @@
 // layout in Layout.cpp, anchors in Anchor.cpp.
 #include "objc/objc.hpp"
 #include "sim/foundation/Attached.hpp"
+#include "sim/uikit/Animation.hpp"
 #include "sim/uikit/Constraints.hpp"
 #include "sim/uikit/Registration.hpp"
 #include "sim/uikit/Tree.hpp"
@@ -49,6 +50,7 @@ CG::Rect frame(id self, SEL) { return stateOf(self).frame; }
 void setFrame(id self, SEL, CG::Rect frame) {
   ViewState& view = stateOf(self);
   if (view.frame == frame) return;
+  frameWillChange(self);
   view.frame = frame;
   markNeedsLayout(self);
 }

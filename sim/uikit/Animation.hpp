@@ -1,0 +1,17 @@
+#pragma once
+// View animations on the virtual clock. Inside an animation block a view's frame
+// takes its new value at once; what is shown slides there over the duration.
+#include "CoreGraphics/Geometry.hpp"
+#include "objc/runtime.hpp"
+
+namespace sim::uikit {
+
+// The frame `view` shows at the clock's current time: part of the way along its
+// animation, or its frame when it is not animating. Zero for nil or a non-view.
+CG::Rect presentedFrame(id view);
+
+// -[UIView setFrame:] calls this just before a view's frame changes: inside an
+// animation block the change is animated, outside one it stops any animation.
+void frameWillChange(id view);
+
+}  // namespace sim::uikit
