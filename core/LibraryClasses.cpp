@@ -1,5 +1,6 @@
 #include "core/LibraryClasses.hpp"
 
+#include "prompt/PopoverDelegate.hpp"
 #include "views/BannerView.hpp"
 #include "views/BlurBaseView.hpp"
 #include "views/CapsuleView.hpp"
@@ -10,4 +11,5 @@ void registerLibraryClasses() {
   registerBlurBaseView();
   registerBannerView();
   registerCapsuleView();
+  registerPopoverDelegate();
 }

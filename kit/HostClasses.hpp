@@ -3,23 +3,18 @@
 // library calls, each reached by name at run time. A class the process does not
 // hold is nil, and a message to it does nothing. objc::cls looks a class up
 // again at each need until it is found, then keeps it.
+#include "UIKit/ViewController.hpp"
 #include "objc/objc.hpp"
 
 namespace SB {
 
-class IconController : public objc::Object {
+// The home screen's icon controller: a view controller that presents and
+// dismisses on the home screen.
+class IconController : public UI::ViewController {
  public:
   static Class cls() { return objc::cls<"SBIconController">(); }
   static IconController* sharedInstance() {
     return objc::send<IconController*()>(cls(), objc::sel<"sharedInstance">());
-  }
-  void presentViewController(const void* controller, bool animated) {
-    objc::send<void(id, bool, objc::Block*)>(this, objc::sel<"presentViewController:animated:completion:">(),
-                                             static_cast<id>(const_cast<void*>(controller)), animated, nullptr);
-  }
-  void dismissViewController(bool animated) {
-    objc::send<void(bool, objc::Block*)>(this, objc::sel<"dismissViewControllerAnimated:completion:">(), animated,
-                                         nullptr);
   }
 };
 

@@ -1,14 +1,134 @@
 #include "prompt/QuickAction.hpp"
 
+#include "Foundation/ProcessInfo.hpp"
+#include "UIKit/Button.hpp"
+#include "UIKit/GestureRecognizer.hpp"
+#include "UIKit/Label.hpp"
+#include "UIKit/LayoutConstraint.hpp"
+#include "UIKit/ViewController.hpp"
+#include "core/Settings.hpp"
+#include "kit/HostClasses.hpp"
+#include "kit/Utilities.hpp"
+#include "prompt/Globals.hpp"
+#include "views/Assets.hpp"
+#include "views/ColourScheme.hpp"
+#include "views/PromptParts.hpp"
+
 void (*origBatteryLayoutSubviews)(id, SEL);
 void (*origApplicationWillSuspend)(id, SEL);
 
+namespace {
+
+using vantle::activate;
+
+// Marks a battery view that already carries the library's tap recogniser.
+const char kRecognizerKey = 0;
+// Keeps a sheet's popover delegate alive as long as the sheet: the popover does
+// not retain its delegate, and the platform may ask it after presentation began.
+const char kDelegateKey = 0;
+
+// The two dismissals animate once a sheet has been shown (lpmBaseVC holds it).
+void dismissSheet() { SB::IconController::sharedInstance()->dismissViewControllerAnimated(lpmBaseVC.get() != nullptr, nullptr); }
+
+UI::Button* makeSheetButton(id batteryView, bool lowPowerOn) {
+  UI::Button* button = UI::Button::alloc()->init();
+  lpmButton.adopt(button);
+  button->layer()->setCornerRadius(25.0);
+  button->setClipsToBounds(true);
+  button->setImage(vantle::templateImage(lowPowerOn ? kDisableImagePath : kEnableImagePath), UI::ControlStateNormal);
+  if (lowPowerOn) {
+    button->setBackgroundColor(UI::Color::systemRedColor());
+    if (colourScheme) button->setBackgroundColor(vantle::disableColor());
+  } else {
+    button->setBackgroundColor(UI::Color::systemGreenColor());
+    if (colourScheme) button->setBackgroundColor(vantle::enableColor());
+  }
+  button->setImageEdgeInsets(UI::EdgeInsets{15.0, 15.0, 15.0, 15.0});
+  button->addTarget(batteryView, objc::sel<"lpmAction">(), UI::ControlEventTouchUpInside);
+  return button;
+}
+
+UI::Label* makeSheetLabel(bool lowPowerOn) {
+  UI::Label* label = UI::Label::alloc()->init();
+  lpmLabel.adopt(label);
+  label->setTextColor(UI::Color::labelColor());
+  label->setFont(UI::Font::boldSystemFontOfSize(14.0));
+  label->setText(NS::String::string(lowPowerOn ? "Disable LPM" : "Enable LPM"));
+  label->setTextAlignment(UI::TextAlignmentLeft);
+  return label;
+}
+
+}  // namespace
+
 void batteryLayoutSubviews(id self, SEL _cmd) {
   if (origBatteryLayoutSubviews != nullptr) origBatteryLayoutSubviews(self, _cmd);
+  auto* battery = reinterpret_cast<UI::View*>(self);
+  battery->setUserInteractionEnabled(true);
+  // One recogniser per battery view: layout passes come often, taps should not multiply.
+  if (objc_getAssociatedObject(self, &kRecognizerKey) != nullptr) return;
+  UI::TapGestureRecognizer* tap = UI::TapGestureRecognizer::alloc()->initWithTarget(self, objc::sel<"invokeLPMSheet">());
+  UI::addGestureRecognizer(battery, tap);
+  objc_setAssociatedObject(self, &kRecognizerKey, reinterpret_cast<id>(tap), OBJC_ASSOCIATION_ASSIGN);
+  tap->release();
 }
-void invokeLPMSheet(id, SEL) {}
-void lpmAction(id, SEL) {}
-void invokeHapticFeedback(id, SEL) {}
+
+void invokeLPMSheet(id self, SEL) {
+  bool lowPowerOn = NS::ProcessInfo::processInfo()->isLowPowerModeEnabled();
+
+  UI::ViewController* content = UI::ViewController::alloc()->init();
+  content->setModalPresentationStyle(UI::ModalPresentationPopover);
+  content->setPreferredContentSize(CG::Size{170.0, 65.0});
+  UI::View* contentView = content->view();
+
+  UI::Button* button = makeSheetButton(self, lowPowerOn);
+  contentView->addSubview(button);
+  button->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(button->widthAnchor()->constraintEqualToConstant(50.0));
+  activate(button->heightAnchor()->constraintEqualToConstant(50.0));
+  activate(button->centerYAnchor()->constraintEqualToAnchor(contentView->centerYAnchor()));
+  activate(button->trailingAnchor()->constraintEqualToAnchorConstant(contentView->trailingAnchor(), -10.0));
+
+  UI::Label* label = makeSheetLabel(lowPowerOn);
+  contentView->addSubview(label);
+  label->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(label->centerYAnchor()->constraintEqualToAnchor(contentView->centerYAnchor()));
+  activate(label->leadingAnchor()->constraintEqualToAnchorConstant(contentView->leadingAnchor(), 10.0));
+
+  UI::PopoverPresentationController* popover = content->popoverPresentationController();
+  NS::Object* delegate = NS::Object::alloc(objc::cls<"LPMPopViewController">())->init();
+  objc_setAssociatedObject(reinterpret_cast<id>(content), &kDelegateKey, reinterpret_cast<id>(delegate),
+                           OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+  popover->setDelegate(delegate);
+  popover->setPermittedArrowDirections(UI::PopoverArrowDirectionUp);
+  popover->setSourceView(reinterpret_cast<UI::View*>(self));
+
+  // Kept so that the sheet's dismissals animate; replaced at the next tap.
+  lpmBaseVC = content;
+  SB::IconController::sharedInstance()->presentViewController(content, true, nullptr);
+
+  if (colourScheme) {
+    popover->setBackgroundColor(vantle::backgroundColor());
+    button->setTintColor(vantle::iconColor());
+    label->setTextColor(vantle::fontColor());
+  } else {
+    button->setTintColor(UI::Color::whiteColor());
+  }
+  objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
+
+  content->release();
+  delegate->release();
+}
+
+void lpmAction(id self, SEL) {
+  objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
+  bool lowPowerOn = NS::ProcessInfo::processInfo()->isLowPowerModeEnabled();
+  PS::LowPowerModeSettingsDetail::setEnabled(!lowPowerOn);
+  dismissSheet();
+}
+
+void invokeHapticFeedback(id, SEL) { TS::playHaptic(hapticEnabled, hapticStrength); }
+
 void applicationWillSuspend(id self, SEL _cmd) {
   if (origApplicationWillSuspend != nullptr) origApplicationWillSuspend(self, _cmd);
+  dismissSheet();
 }

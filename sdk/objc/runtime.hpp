@@ -72,6 +72,16 @@ IMP objc_msg_lookup_typed(id receiver, SEL sel, const char* types);
 IMP objc_msg_lookup_super_typed(struct objc_super* super, SEL sel, const char* types);
 #endif
 
+// Associated objects: a value attached to an object under a key's address.
+enum {
+  OBJC_ASSOCIATION_ASSIGN = 0,
+  OBJC_ASSOCIATION_RETAIN_NONATOMIC = 1,
+  OBJC_ASSOCIATION_RETAIN = 01401,
+};
+typedef uintptr_t objc_AssociationPolicy;
+void objc_setAssociatedObject(id object, const void* key, id value, objc_AssociationPolicy policy);
+id objc_getAssociatedObject(id object, const void* key);
+
 // Autorelease pools.
 void* objc_autoreleasePoolPush(void);
 void objc_autoreleasePoolPop(void* pool);
