@@ -43,6 +43,7 @@ void setEffect(id self, SEL, id newEffect) {
 
 id initWithEffect(id self, SEL, id newEffect) {
   self = objc::send<id(CG::Rect)>(self, objc::sel<"initWithFrame:">(), CG::RectZero);
+  if (self == nullptr) return nullptr;
   setEffect(self, nullptr, newEffect);
   return self;
 }

@@ -124,10 +124,15 @@ TEST_F(ViewProperties, InitGoesThroughInitWithFrame) {
 
 TEST_F(ViewProperties, AFailedInitialisationGivesNilAndFreesTheView) {
   unsigned long before = sim_runtime_live_objects();
-  sim::uikit::failNextViewInitialisation();
-  EXPECT_EQ(UI::View::alloc()->init(), nullptr);
-  sim::uikit::failNextViewInitialisation();
-  EXPECT_EQ(UI::View::alloc()->initWithFrame(CG::makeRect(0, 0, 5, 5)), nullptr);
+  sim::withAutoreleasePool([] {
+    sim::uikit::failNextViewInitialisation();
+    EXPECT_EQ(UI::View::alloc()->init(), nullptr);
+    sim::uikit::failNextViewInitialisation();
+    EXPECT_EQ(UI::View::alloc()->initWithFrame(CG::makeRect(0, 0, 5, 5)), nullptr);
+    sim::uikit::failNextViewInitialisation();
+    UI::BlurEffect* dark = UI::BlurEffect::effectWithStyle(UI::BlurEffectStyleDark);
+    EXPECT_EQ(UI::VisualEffectView::alloc()->initWithEffect(dark), nullptr);
+  });
   EXPECT_EQ(sim_runtime_live_objects(), before);
   // Only the next one fails.
   UI::View* next = UI::View::alloc()->init();
