@@ -75,7 +75,9 @@ TEST_F(Label, AlignmentsReachTheRenderer) {
     EXPECT_EQ(sim::uikit::labelContent(reinterpret_cast<id>(label))->alignment, c.drawn) << c.set;
   }
   EXPECT_FALSE(sim::uikit::labelContent(nullptr).has_value());
-  EXPECT_FALSE(sim::uikit::labelContent(reinterpret_cast<id>(UI::View::alloc()->init())).has_value());
+  UI::View* plain = UI::View::alloc()->init();
+  EXPECT_FALSE(sim::uikit::labelContent(reinterpret_cast<id>(plain)).has_value());
+  plain->release();
 }
 
 TEST_F(Label, TextIsCopied) {
