@@ -83,7 +83,10 @@ void MSHookMessageEx(Class cls, SEL sel, IMP replacement, IMP* result) {
 }  // extern "C"
 
 namespace simrt {
+// Methods given to a class still being built are part of making it, not
+// something installed on an existing class.
 void notifyAddMethod(Class cls, SEL sel, const char* types) {
+  if (!cls->registered) return;
   if (SimInstallObserver observer = installObserver.load()) observer(SimInstallAddMethod, cls, sel, types);
 }
 }  // namespace simrt
