@@ -39,17 +39,18 @@ struct Slide {
   std::shared_ptr<Group> group;
 };
 
+// Never destroyed: views may still be freed while the process exits.
 std::unordered_map<id, Slide>& slides() {
-  static std::unordered_map<id, Slide> map;
-  return map;
+  static auto* map = new std::unordered_map<id, Slide>();
+  return *map;
 }
 
 // Views whose frame changed in each open animation block (innermost last), with
 // the frame each showed before its first change.
 using Captured = std::vector<std::pair<id, CG::Rect>>;
 std::vector<Captured>& openBlocks() {
-  static std::vector<Captured> stack;
-  return stack;
+  static auto* stack = new std::vector<Captured>();
+  return *stack;
 }
 
 Clock& clock() { return Process::current().clock(); }

@@ -19,10 +19,11 @@ struct WindowState {
 
 Attached<WindowState> state("_simWindow");
 
-// In the order the windows were made.
+// In the order the windows were made. Never destroyed: windows may still be
+// freed while the process exits.
 std::vector<id>& windows() {
-  static std::vector<id> list;
-  return list;
+  static auto* list = new std::vector<id>();
+  return *list;
 }
 
 Class viewClass() { return objc::cls<"UIView">(); }
