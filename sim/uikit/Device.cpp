@@ -16,7 +16,12 @@ id currentDevice(id cls, SEL) {
 bool isBatteryMonitoringEnabled(id, SEL) { return battery::monitoringEnabled(); }
 void setBatteryMonitoringEnabled(id, SEL, bool enabled) { battery::setMonitoringEnabled(enabled); }
 
-float batteryLevel(id, SEL) { return battery::monitoringEnabled() ? battery::level() : -1.0f; }
+// A battery whose state is unknown (monitoring off, or a device that cannot tell)
+// has no level either.
+float batteryLevel(id, SEL) {
+  bool known = battery::monitoringEnabled() && battery::state() != battery::State::Unknown;
+  return known ? battery::level() : -1.0f;
+}
 
 long batteryState(id, SEL) {
   return static_cast<long>(battery::monitoringEnabled() ? battery::state() : battery::State::Unknown);
