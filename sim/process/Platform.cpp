@@ -1,6 +1,8 @@
 #include "sim/process/Platform.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -18,7 +20,14 @@ std::vector<Entry>& modules() {
   return list;
 }
 
+std::set<std::string>& leftOut() {
+  static std::set<std::string> names;
+  return names;
+}
+
 }  // namespace
+
+void leaveOutModule(const char* name) { leftOut().insert(name); }
 
 PlatformModule::PlatformModule(const char* name, int order, void (*registerClasses)(),
                                Availability availability) {
@@ -29,7 +38,8 @@ void registerPlatform(bool homeScreen) {
   std::vector<Entry> sorted = modules();
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
   for (const Entry& entry : sorted)
-    if (entry.availability == Availability::Everywhere || homeScreen) entry.registerClasses();
+    if ((entry.availability == Availability::Everywhere || homeScreen) && leftOut().count(entry.name) == 0)
+      entry.registerClasses();
 }
 
 }  // namespace sim

@@ -12,6 +12,10 @@ struct PlatformModule {
   PlatformModule(const char* name, int order, void (*registerClasses)(), Availability availability);
 };
 
+// Leaves the named module out of the process that boots next, as a process
+// that has not loaded that framework. Call before Process::boot.
+void leaveOutModule(const char* name);
+
 // Registers the classes of every module for a process (called by Process::boot).
 void registerPlatform(bool homeScreen);
 

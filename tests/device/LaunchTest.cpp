@@ -2,6 +2,7 @@
 #include "sim/springboard/Application.hpp"
 #include "sim/runtime/Observer.hpp"
 #include "sim/springboard/Launch.hpp"
+#include "sim/springboard/StatusBar.hpp"
 #include "tests/device/DeviceTest.hpp"
 
 namespace device_test {
@@ -45,6 +46,7 @@ class Launch : public DeviceTest {
 };
 
 TEST_F(Launch, TheHomeScreenLaunchesItsSpringBoard) {
+  sim::statusBar::window();  // built now, so that only what the launch itself leaves is counted
   unsigned long before = sim_runtime_live_objects();
   sim::launchApplication();
   id application = sim::makeApplicationObject();
