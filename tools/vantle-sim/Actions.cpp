@@ -1,0 +1,45 @@
+#include "tools/vantle-sim/Actions.hpp"
+
+#include <dlfcn.h>
+
+#include "objc/objc.hpp"
+#include "sim/process/Process.hpp"
+#include "sim/springboard/Launch.hpp"
+#include "sim/springboard/StatusBar.hpp"
+#include "sim/uikit/Button.hpp"
+#include "sim/uikit/GestureRecognizer.hpp"
+
+namespace vantlesim {
+namespace {
+
+// One of the library's exported globals: a strong reference, one object pointer.
+id exported(const std::filesystem::path& library, const char* name) {
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return nullptr;
+  auto* slot = static_cast<id*>(dlsym(handle, name));
+  dlclose(handle);
+  return slot != nullptr ? *slot : nullptr;
+}
+
+id promptButton(const std::filesystem::path& library, const char* property) {
+  id prompt = exported(library, "bannerView");
+  if (prompt == nullptr) prompt = exported(library, "capsuleView");
+  return prompt == nullptr ? nullptr : objc::send<id()>(prompt, sel_registerName(property));
+}
+
+}  // namespace
+
+void Actions::perform(const std::string& action) const {
+  id target = nullptr;
+  if (action == "enable") target = promptButton(library_, "enableButton");
+  if (action == "dismiss") target = promptButton(library_, "disableButton");
+  if (action == "battery-icon") target = sim::statusBar::batteryView();
+  if (action == "sheet-button") target = exported(library_, "lpmButton");
+  bool possible = action == "suspend" || target != nullptr;
+  sim::Process::current().record("tap", possible ? action : action + " (nothing to tap)");
+  if (action == "suspend") sim::suspendApplication();
+  else if (action == "battery-icon" && target != nullptr) sim::uikit::tapView(target);
+  else if (target != nullptr) sim::uikit::tap(target);
+}
+
+}  // namespace vantlesim

@@ -1,0 +1,36 @@
+#include "tools/vantle-sim/Devices.hpp"
+
+#include <cmath>
+#include <regex>
+
+#include "tools/vantle-sim/UsageError.hpp"
+
+namespace vantlesim {
+
+const std::vector<sim::DeviceModel>& knownDevices() {
+  static const std::vector<sim::DeviceModel> devices = {
+      {"iphone-se", 375, 667, 2},      {"iphone-8-plus", 414, 736, 3},  {"iphone-x", 375, 812, 3},
+      {"iphone-11", 414, 896, 2},      {"iphone-12", 390, 844, 3},      {"iphone-12-mini", 375, 780, 3},
+      {"iphone-12-pro-max", 428, 926, 3}, {"iphone-14-pro", 393, 852, 3}, {"iphone-se-1", 320, 568, 2},
+  };
+  return devices;
+}
+
+sim::DeviceModel parseDevice(const std::string& text) {
+  for (const sim::DeviceModel& device : knownDevices())
+    if (device.name == text) return device;
+  static const std::regex custom(R"(([0-9]{2,4})x([0-9]{2,4})@([1-3]))");
+  std::smatch m;
+  if (std::regex_match(text, m, custom)) {
+    double width = std::stod(m[1]);
+    double height = std::stod(m[2]);
+    if (width >= 200 && width <= 1400 && height >= 200 && height <= 1400)
+      return sim::DeviceModel{text, width, height, std::stod(m[3])};
+  }
+  std::string names;
+  for (const sim::DeviceModel& device : knownDevices()) names += (names.empty() ? "" : ", ") + device.name;
+  throw UsageError("unknown device '" + text + "': use one of " + names +
+                   ", or WIDTHxHEIGHT@SCALE with 200 to 1400 points and a scale of 1 to 3");
+}
+
+}  // namespace vantlesim

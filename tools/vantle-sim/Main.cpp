@@ -1,0 +1,108 @@
+// vantle-sim: a simulated home screen that loads the library, walks the battery
+// down, and shows what the library does, as a timeline and as screenshots.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+
+#include "tools/vantle-sim/Devices.hpp"
+#include "tools/vantle-sim/Gallery.hpp"
+#include "tools/vantle-sim/Scenario.hpp"
+#include "tools/vantle-sim/UsageError.hpp"
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "vantle-sim: %s\n", message.c_str());
+  return kBadInput;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vantlesim;
+  CLI::App app{"A simulated home screen that loads the library and shows its low-battery prompt.", "vantle-sim"};
+  app.require_subcommand(0, 1);
+
+  RunOptions run;
+  std::string device = "iphone-12", battery = "25:15", state = "unplugged", lpm = "off";
+  std::string library = defaultLibrary().string(), prefsFile, root, shots;
+  CLI::App* runCommand = app.add_subcommand("run", "Run one scenario and print its timeline (the default).");
+  runCommand->add_option("--device", device, "A device name (see --help) or WIDTHxHEIGHT@SCALE")->capture_default_str();
+  runCommand->add_option("--prefs", prefsFile, "A property list installed as com.tessavin.VantlePrefs");
+  runCommand->add_option("--set", run.preferences.assignments, "KEY=VALUE, one preference over --prefs; repeatable");
+  runCommand->add_option("--process", run.executablePath, "The executable path of the simulated process")
+      ->capture_default_str();
+  runCommand->add_option("--battery", battery, "FROM:TO percent, one percent per simulated minute")->capture_default_str();
+  runCommand->add_option("--state", state, "unplugged, charging or full")->capture_default_str();
+  runCommand->add_option("--lpm", lpm, "Low Power Mode at boot: on or off")->capture_default_str();
+  runCommand->add_option("--tap", run.taps,
+                         "enable, dismiss, battery-icon, sheet-button or suspend; repeatable, 1 s apart after the "
+                         "prompt first shows");
+  runCommand->add_option("--shots", shots, "Write a PNG at each notable moment into this folder");
+  runCommand->add_option("--root", root, "The device file-system root (default: a fresh temporary folder)");
+  runCommand->add_option("--library", library, "The library to load")->capture_default_str();
+  std::string devices = "Devices:";
+  for (const auto& known : knownDevices()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "\n  %-18s %gx%g@%g", known.name.c_str(), known.width, known.height, known.scale);
+    devices += line;
+  }
+  runCommand->footer(devices);
+
+  std::string galleryOut;
+  CLI::App* galleryCommand = app.add_subcommand("gallery", "Render a contact sheet of every device, style and look.");
+  galleryCommand->add_option("--out", galleryOut, "The PNG to write")->required();
+  galleryCommand->add_option("--library", library, "The library to load")->capture_default_str();
+
+  TileOptions tile;
+  std::string tileOut;
+  CLI::App* tileCommand = app.add_subcommand("tile", "Render one gallery tile (used by gallery).");
+  tileCommand->group("");
+  tileCommand->add_option("--device", device)->required();
+  tileCommand->add_option("--style", tile.style)->required()->check(CLI::IsMember({"banner", "capsule"}));
+  tileCommand->add_option("--look", tile.look)->required()->check(CLI::IsMember({"light", "dark", "custom"}));
+  tileCommand->add_option("--out", tileOut)->required();
+  tileCommand->add_option("--library", library);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  }
+
+  try {
+    if (*galleryCommand) {
+      renderGallery(galleryOut, library);
+      return 0;
+    }
+    if (*tileCommand) {
+      tile.device = parseDevice(device);
+      tile.out = tileOut;
+      tile.library = library;
+      renderTile(tile);
+      return 0;
+    }
+    run.device = parseDevice(device);
+    std::tie(run.fromPercent, run.toPercent) = parseBatteryWalk(battery);
+    run.state = parseBatteryState(state);
+    if (lpm != "on" && lpm != "off") throw UsageError("--lpm takes on or off, got '" + lpm + "'");
+    run.lowPowerMode = lpm == "on";
+    if (!prefsFile.empty()) run.preferences.file = prefsFile;
+    if (!shots.empty()) run.shots = shots;
+    if (!root.empty()) run.root = root;
+    run.library = library;
+    runScenario(run);
+    return 0;
+  } catch (const UsageError& e) {
+    return fail(e.what());
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}

@@ -1,0 +1,153 @@
+#include "tools/vantle-sim/Scenario.hpp"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <regex>
+
+#include "objc/objc.hpp"
+#include "sim/springboard/Launch.hpp"
+#include "tools/vantle-sim/Actions.hpp"
+#include "tools/vantle-sim/Screenshots.hpp"
+#include "tools/vantle-sim/Timeline.hpp"
+#include "tools/vantle-sim/UsageError.hpp"
+
+namespace vantlesim {
+namespace {
+
+constexpr double kMinutesPerPercent = 60.0;  // one percent per simulated minute
+constexpr double kTapGap = 1.0;
+constexpr double kSettle = 0.35;  // a slide lasts 0.3 s
+
+// The levels of the walk: FROM, then one percent at a time toward TO, ending on TO.
+std::vector<double> walk(double from, double to) {
+  std::vector<double> levels{from};
+  double step = to < from ? -1.0 : 1.0;
+  double level = from;
+  while (std::fabs(to - level) > 1.0 + 1e-9) {
+    level += step;
+    levels.push_back(std::round(level * 100) / 100);
+  }
+  if (to != from) levels.push_back(to);
+  return levels;
+}
+
+void validate(const RunOptions& options) {
+  for (const std::string& tap : options.taps)
+    if (std::find(tapActions().begin(), tapActions().end(), tap) == tapActions().end())
+      throw UsageError("unknown --tap action '" + tap + "': use enable, dismiss, battery-icon, sheet-button or suspend");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(options.library, error))
+    throw UsageError("cannot load library '" + options.library.string() + "': no such file");
+  if (options.root && std::filesystem::exists(*options.root, error) && !std::filesystem::is_directory(*options.root, error))
+    throw UsageError("--root '" + options.root->string() + "' is not a folder");
+}
+
+}  // namespace
+
+const std::vector<std::string>& tapActions() {
+  static const std::vector<std::string> actions = {"enable", "dismiss", "battery-icon", "sheet-button", "suspend"};
+  return actions;
+}
+
+std::pair<double, double> parseBatteryWalk(const std::string& text) {
+  static const std::regex form(R"(([0-9]{1,3}(?:\.[0-9]{1,2})?):([0-9]{1,3}(?:\.[0-9]{1,2})?))");
+  std::smatch m;
+  if (!std::regex_match(text, m, form))
+    throw UsageError("--battery takes FROM:TO in percent, such as 25:15 or 20.5:19.75, got '" + text + "'");
+  double from = std::stod(m[1]);
+  double to = std::stod(m[2]);
+  if (from > 100 || to > 100) throw UsageError("--battery levels must lie from 0 to 100, got '" + text + "'");
+  return {from, to};
+}
+
+sim::battery::State parseBatteryState(const std::string& text) {
+  if (text == "unplugged") return sim::battery::State::Unplugged;
+  if (text == "charging") return sim::battery::State::Charging;
+  if (text == "full") return sim::battery::State::Full;
+  throw UsageError("--state takes unplugged, charging or full, got '" + text + "'");
+}
+
+std::filesystem::path defaultLibrary() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return self.parent_path() / "Vantle.so";
+}
+
+void runScenario(const RunOptions& options) {
+  validate(options);
+  std::string preferences = buildPreferences(options.preferences);
+  Screenshots shots(options.shots);  // checks the folder can be written
+
+  sim::ProcessConfig config;
+  config.executablePath = options.executablePath;
+  config.device = options.device;
+  config.lowPowerMode = options.lowPowerMode;
+  if (options.root) {
+    std::filesystem::create_directories(*options.root);
+    config.root = *options.root;
+  }
+  sim::Process& process = sim::Process::boot(config);
+  installPreferences(process.root(), preferences);
+
+  // What the scenario does when it sees an event; set up once the library is in.
+  std::function<void(const sim::Event&)> react;
+  printTimeline(process, stdout, [&react](const sim::Event& event) {
+    if (react) react(event);
+  });
+
+  sim::battery::setState(options.state);
+  std::vector<double> levels = walk(options.fromPercent, options.toPercent);
+  sim::battery::setLevel(static_cast<float>(levels.front() / 100.0));
+
+  std::string error;
+  if (!process.loadLibrary(options.library, &error)) {
+    shots.discard();
+    throw UsageError("cannot load library '" + options.library.string() + "': " + error);
+  }
+  Actions actions(options.library);
+  sim::Clock& clock = process.clock();
+  double walkEnd = kMinutesPerPercent * static_cast<double>(levels.size() - 1);
+
+  // Taps begin a second after the prompt first shows, or after the walk.
+  bool tapsScheduled = false;
+  double lastAction = walkEnd;
+  auto scheduleTaps = [&](double start) {
+    if (tapsScheduled) return;
+    tapsScheduled = true;
+    double at = start;
+    for (const std::string& tap : options.taps) {
+      at += kTapGap;
+      clock.schedule(at - clock.now(), [&actions, tap] { actions.perform(tap); });
+    }
+    lastAction = std::max(lastAction, at);
+  };
+  react = [&](const sim::Event& event) {
+    if (event.kind == "post" && event.detail == "VantlePresented") {
+      scheduleTaps(event.time);
+      if (shots.enabled()) clock.schedule(kSettle, [&shots] { shots.take("prompt-shown"); });
+    }
+    if (event.kind == "present" && shots.enabled()) clock.schedule(kSettle, [&shots] { shots.take("sheet-shown"); });
+  };
+
+  sim::launchApplication();
+  for (size_t i = 1; i < levels.size(); ++i) {
+    double level = levels[i];
+    clock.schedule(kMinutesPerPercent * static_cast<double>(i),
+                   [level] { sim::battery::setLevel(static_cast<float>(level / 100.0)); });
+  }
+
+  // Runs until the walk is over, the taps are made and everything has settled.
+  const double limit = walkEnd + kTapGap * static_cast<double>(options.taps.size()) + 60.0;
+  while (clock.now() < limit) {
+    if (!tapsScheduled && clock.now() >= walkEnd) scheduleTaps(walkEnd);
+    if (tapsScheduled && clock.now() >= lastAction + 1.0 && clock.pendingCount() == 0) break;
+    clock.advance(0.05);
+  }
+  if (shots.enabled()) shots.take("end");
+  react = nullptr;
+}
+
+}  // namespace vantlesim
