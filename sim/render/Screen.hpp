@@ -1,0 +1,21 @@
+#pragma once
+// The whole screen of the current process at the clock's current instant:
+// wallpaper, status bar, then every visible window by level, at the device's
+// scale.
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+
+namespace sim::render {
+
+// Writes the screen as a PNG of (width x scale) by (height x scale) pixels.
+// Returns false and fills `error` (when given) when no process is booted or the
+// file cannot be written.
+bool renderScreen(const std::filesystem::path& png, std::string* error);
+
+// The screen as a new ARGB32 surface the caller destroys; null when no process
+// is booted or the surface cannot be made.
+cairo_surface_t* renderScreenSurface();
+
+}  // namespace sim::render
