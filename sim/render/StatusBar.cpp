@@ -10,7 +10,8 @@ namespace sim::render {
 namespace {
 
 constexpr int kStartMinute = 9 * 60 + 41;
-constexpr double kLowLevel = 0.2;
+// 20% and below is low; the float 0.2f is a hair above 0.2, hence the allowance.
+constexpr double kLowLevel = 0.2 + 1e-6;
 constexpr Rgba kWhite{1, 1, 1, 1};
 
 // Screens at least this tall have a sensor housing between two "ears".

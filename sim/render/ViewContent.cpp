@@ -14,8 +14,9 @@ namespace sim::render {
 namespace {
 
 constexpr long kTemplateRendering = 2;
-// At or below this charge the platform's glyph turns red.
-constexpr double kLowCharge = 0.2;
+// At or below this charge the platform's glyph turns red. A level of 20% often
+// arrives as the float 0.2f, a hair above 0.2, hence the allowance.
+constexpr double kLowCharge = 0.2 + 1e-6;
 
 bool isKindOf(id object, Class cls) {
   return object != nullptr && cls != nullptr && objc::send<bool(Class)>(object, objc::sel<"isKindOfClass:">(), cls);

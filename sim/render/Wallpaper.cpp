@@ -37,9 +37,9 @@ struct Glow {
 };
 
 constexpr Glow kGlows[] = {
-    {0.82, 0.22, 0.42, 0.878, 0.420, 0.722, 0.42},  // rose, upper right
-    {0.12, 0.80, 0.38, 0.180, 0.780, 0.760, 0.30},  // aqua, lower left
-    {0.45, 0.48, 0.30, 0.560, 0.470, 0.950, 0.14},  // a lift in the middle
+    {0.82, 0.22, 0.45, 0.878, 0.420, 0.722, 0.30},  // rose, upper right
+    {0.12, 0.80, 0.42, 0.180, 0.780, 0.760, 0.22},  // aqua, lower left
+    {0.45, 0.48, 0.34, 0.560, 0.470, 0.950, 0.09},  // a lift in the middle
 };
 
 // Wallpapers by size in pixels. A few device sizes at most, so never pruned.
@@ -49,63 +49,72 @@ std::map<std::pair<int, int>, SurfaceRef>& cache() {
   return *map;
 }
 
-void paintGlow(cairo_t* drawing, const Glow& glow, double width, double height) {
-  const double cx = glow.x * width;
-  const double cy = glow.y * height;
-  const double radius = glow.radius * height;
-  cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-  // A smooth falloff, close to a gaussian, so no ring shows where it ends.
-  constexpr int kSteps = 8;
-  for (int i = 0; i <= kSteps; ++i) {
-    const double t = double(i) / kSteps;
-    cairo_pattern_add_color_stop_rgba(pattern, t, glow.red, glow.green, glow.blue,
-                                      glow.alpha * std::exp(-4.5 * t * t) * (1 - t));
-  }
-  cairo_set_source(drawing, pattern);
-  cairo_paint(drawing);
-  cairo_pattern_destroy(pattern);
-}
+struct Colour {
+  double red;
+  double green;
+  double blue;
+};
 
-// Dark gradients band at eight bits a channel; a little ordered noise hides it.
-void dither(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int width = cairo_image_surface_get_width(surface);
-  const int height = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  std::uint32_t state = 0x9E3779B9u;
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-    for (int x = 0; x < width; ++x) {
-      state ^= state << 13;
-      state ^= state >> 17;
-      state ^= state << 5;
-      const int nudge = int(state & 1u) - int((state >> 1) & 1u);  // -1, 0 or +1
-      std::uint32_t pixel = row[x];
-      std::uint32_t out = pixel & 0xFF000000u;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const int channel = std::clamp(int((pixel >> shift) & 0xFFu) + nudge, 0, 255);
-        out |= std::uint32_t(channel) << shift;
-      }
-      row[x] = out;
+Colour diagonalAt(double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  const Stop* from = &kDiagonal[0];
+  for (const Stop& stop : kDiagonal) {
+    if (stop.offset >= t) {
+      const double span = stop.offset - from->offset;
+      const double share = span > 0 ? (t - from->offset) / span : 0;
+      return {from->red + (stop.red - from->red) * share, from->green + (stop.green - from->green) * share,
+              from->blue + (stop.blue - from->blue) * share};
     }
+    from = &stop;
   }
-  cairo_surface_mark_dirty(surface);
+  return {from->red, from->green, from->blue};
 }
 
+// Smooth to zero at the edge, so no ring shows where a glow ends.
+double falloff(double distanceSquared) {
+  if (distanceSquared >= 1) return 0;
+  const double inside = 1 - distanceSquared;
+  return inside * inside * inside;
+}
+
+// A 4x4 ordered dither, thresholds spread evenly over one level. Dark gradients
+// band at eight bits a channel; quantising against this pattern hides the
+// steps, and its regularity costs far less in a compressed file than noise.
+constexpr double kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+std::uint32_t quantised(Colour colour, double threshold) {
+  auto channel = [threshold](double value) {
+    return std::uint32_t(std::clamp(std::floor(value * 255 + threshold), 0.0, 255.0));
+  };
+  return 0xFF000000u | channel(colour.red) << 16 | channel(colour.green) << 8 | channel(colour.blue);
+}
+
+// Worked out in floating point and quantised once, with the dither.
 SurfaceRef makeWallpaper(int width, int height) {
   SurfaceRef surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_t* drawing = cairo_create(surface.get());
-  cairo_pattern_t* diagonal = cairo_pattern_create_linear(0, 0, width * 0.6, height);
-  for (const Stop& stop : kDiagonal)
-    cairo_pattern_add_color_stop_rgb(diagonal, stop.offset, stop.red, stop.green, stop.blue);
-  cairo_set_source(drawing, diagonal);
-  cairo_paint(drawing);
-  cairo_pattern_destroy(diagonal);
-  for (const Glow& glow : kGlows) paintGlow(drawing, glow, width, height);
-  cairo_destroy(drawing);
-  dither(surface.get());
+  cairo_surface_flush(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  // The diagonal runs from the top-left corner towards the bottom edge, right of centre.
+  const double dx = width * 0.6;
+  const double dy = height;
+  const double length = dx * dx + dy * dy;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      Colour colour = diagonalAt((x * dx + y * dy) / length);
+      for (const Glow& glow : kGlows) {
+        const double gx = (x - glow.x * width) / (glow.radius * height);
+        const double gy = (y - glow.y * height) / (glow.radius * height);
+        const double share = glow.alpha * falloff(gx * gx + gy * gy);
+        colour = {colour.red + (glow.red - colour.red) * share, colour.green + (glow.green - colour.green) * share,
+                  colour.blue + (glow.blue - colour.blue) * share};
+      }
+      row[x] = quantised(colour, (kBayer[y & 3][x & 3] + 0.5) / 16);
+    }
+  }
+  cairo_surface_mark_dirty(surface.get());
   return surface;
 }
 
