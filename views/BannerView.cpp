@@ -26,6 +26,19 @@ struct TitleRow {
 const TitleRow kTitleRows[] = {{667, 11.0f}, {736, 14.0f}, {812, 11.0f}, {896, 14.0f},
                                {844, 11.0f}, {780, 11.0f}, {926, 14.0f}};
 
+// On a screen the size table does not list, the banner may be narrower than the
+// title was sized for: shrink the title so it ends 10 points before the dismiss
+// button instead of running under it.
+void fitTitle(UI::Label* title, double bannerWidth) {
+  double available = bannerWidth - 210.0;  // from the title's start (80) to 10 before the dismiss button
+  double width = title->intrinsicContentSize().width;
+  if (available <= 0.0 || width <= available) return;
+  double size = static_cast<double>(titleFontSize) * available / width;
+  size = static_cast<double>(static_cast<int>(size * 2.0)) / 2.0;  // whole or half points
+  titleFontSize = static_cast<float>(size);
+  title->setFont(UI::Font::boldSystemFontOfSize(size));
+}
+
 template <objc::FixedString Name, typename T>
 T* property(id self) {
   return reinterpret_cast<T*>(props::get<Name>(self, nullptr));
@@ -104,7 +117,9 @@ void layoutViews(id self, SEL) {
   activate(percentage->centerXAnchor()->constraintEqualToAnchor(container->centerXAnchor()));
   activate(percentage->topAnchor()->constraintEqualToAnchorConstant(battery->bottomAnchor(), 3.0));
 
-  titleFontSize = rowForScreenHeight(kTitleRows, UI::Screen::mainScreen()->bounds().size.height).fontSize;
+  double screenHeight = UI::Screen::mainScreen()->bounds().size.height;
+  const TitleRow& titleRow = rowForScreenHeight(kTitleRows, screenHeight);
+  titleFontSize = titleRow.fontSize;
 
   UI::Label* title = UI::Label::alloc()->init();
   props::adopt<"_titleLabel">(self, reinterpret_cast<id>(title));
@@ -116,6 +131,7 @@ void layoutViews(id self, SEL) {
   title->setTranslatesAutoresizingMaskIntoConstraints(false);
   activate(title->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
   activate(title->leadingAnchor()->constraintEqualToAnchorConstant(container->trailingAnchor(), 10.0));
+  if (titleRow.height != screenHeight) fitTitle(title, banner->bounds().size.width);
 
   vantle::colourButtons(bannerSettings, dismiss, enable);
   if (bannerSettings.colourScheme)

@@ -50,18 +50,31 @@ TEST(CapsuleGeometry, IsTheSameOnEveryScreenWidth) {
   });
 }
 
+TEST(BannerGeometry, OnASmallUnlistedScreenTheTitleStopsBeforeTheButtons) {
+  sim::Process& process = testdevice::boot({}, deviceOfSize(320, 568));
+  testdevice::loadLibrary(process);
+  sim::withAutoreleasePool([] {
+    UI::View* banner = makePrompt(Kind::Banner, 320, 100);
+    CG::Rect title = frameInPrompt(banner, "titleLabel");
+    CG::Rect dismiss = frameInPrompt(banner, "disableButton");
+    EXPECT_LE(title.origin.x + title.size.width, dismiss.origin.x - 10);
+    EXPECT_GE(part<UI::Label>(banner, "titleLabel")->font()->pointSize(), 7.0);
+  });
+}
+
 struct TitleCase {
   double height;
   double fontSize;
+  double width = 390;
 };
 
 class BannerTitle : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(BannerTitle, SizeFollowsTheScreenHeight) {
-  sim::Process& process = testdevice::boot({}, deviceOfSize(390, GetParam().height));
+  sim::Process& process = testdevice::boot({}, deviceOfSize(GetParam().width, GetParam().height));
   testdevice::loadLibrary(process);
   sim::withAutoreleasePool([] {
-    UI::View* banner = makePrompt(Kind::Banner, 390);
+    UI::View* banner = makePrompt(Kind::Banner, GetParam().width);
     UI::Label* title = part<UI::Label>(banner, "titleLabel");
     EXPECT_EQ(title->font()->pointSize(), GetParam().fontSize);
     EXPECT_EQ(text(title), "Enable Low Power Mode");
@@ -72,7 +85,7 @@ TEST_P(BannerTitle, SizeFollowsTheScreenHeight) {
 INSTANTIATE_TEST_SUITE_P(Heights, BannerTitle,
                          ::testing::Values(TitleCase{667, 11}, TitleCase{736, 14}, TitleCase{812, 11},
                                            TitleCase{896, 14}, TitleCase{844, 11}, TitleCase{780, 11},
-                                           TitleCase{926, 14}, TitleCase{568, 11}, TitleCase{852, 11},
-                                           TitleCase{932, 14}, TitleCase{701.5, 11}));
+                                           TitleCase{926, 14}, TitleCase{852, 11},
+                                           TitleCase{932, 14, 430}, TitleCase{701.5, 11}));
 
 }  // namespace
