@@ -27,19 +27,19 @@ std::string format(const std::string& text, va_list args) {
     while (end < text.size() && std::string_view("-+ #0123456789.lhzjt").find(text[end]) != std::string_view::npos) ++end;
     if (end >= text.size()) break;
     char conversion = text[end];
-    std::string spec = text.substr(i, end - i + 1);
+    std::string directive = text.substr(i, end - i + 1);
     char buffer[512];
-    bool isLong = spec.find('l') != std::string::npos || spec.find('z') != std::string::npos;
+    bool isLong = directive.find('l') != std::string::npos || directive.find('z') != std::string::npos;
     switch (conversion) {
       case '%': out += '%'; break;
       case '@': out += describe(va_arg(args, id)); break;
       case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
-        if (isLong) std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long));
-        else std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, int));
+        if (isLong) std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long));
+        else std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, int));
         out += buffer;
         break;
       case 'f': case 'F': case 'g': case 'G': case 'e': case 'E':
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, double));
+        std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, double));
         out += buffer;
         break;
       case 's': {
@@ -51,7 +51,7 @@ std::string format(const std::string& text, va_list args) {
         std::snprintf(buffer, sizeof buffer, "%p", va_arg(args, void*));
         out += buffer;
         break;
-      default: out += spec; break;  // unknown: shown as written, consuming nothing
+      default: out += directive; break;  // unknown: shown as written, consuming nothing
     }
     i = end;
   }
