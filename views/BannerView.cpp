@@ -2,10 +2,10 @@
 
 #include "UIKit/Screen.hpp"
 #include "core/ScreenHeights.hpp"
-#include "kit/Utilities.hpp"
 #include "views/Assets.hpp"
 #include "views/BlurBaseView.hpp"
 #include "views/ColourScheme.hpp"
+#include "views/PromptBehaviour.hpp"
 #include "views/PromptParts.hpp"
 #include "views/Properties.hpp"
 
@@ -37,27 +37,6 @@ void fitTitle(UI::Label* title, double bannerWidth) {
   size = static_cast<double>(static_cast<int>(size * 2.0)) / 2.0;  // whole or half points
   titleFontSize = static_cast<float>(size);
   title->setFont(UI::Font::boldSystemFontOfSize(size));
-}
-
-template <objc::FixedString Name, typename T>
-T* property(id self) {
-  return reinterpret_cast<T*>(props::get<Name>(self, nullptr));
-}
-
-id initWithFrame(id self, SEL _cmd, CG::Rect frame) {
-  self = objc::sendSuper<id(CG::Rect)>(self, UI::View::cls(), _cmd, frame);
-  if (self == nullptr) return nullptr;
-  LoadViewSettings(bannerSettings);
-  vantle::shapePrompt(bannerSettings, reinterpret_cast<UI::View*>(self));
-  objc::send<void()>(self, objc::sel<"layoutViews">());
-  objc::send<void()>(self, objc::sel<"updatingInfo">());
-  vantle::observePresented(self);
-  return self;
-}
-
-void updatingInfoNotification(id self, SEL, id notification) {
-  if (vantle::isNotificationNamed(notification, vantle::kPresentedNotification))
-    objc::send<void()>(self, objc::sel<"updatingInfo">());
 }
 
 void layoutViews(id self, SEL) {
@@ -142,24 +121,6 @@ void layoutViews(id self, SEL) {
     container->setBackgroundColor(UI::Color::colorWithRedGreenBlueAlpha(1.0, 1.0, 1.0, 0.2));
 }
 
-void updatingInfo(id self, SEL) {
-  vantle::refreshBatteryFigures(bannerSettings, property<"_battery", UIPrivate::BatteryView>(self),
-                                property<"_percentageLabel", UI::Label>(self));
-}
-
-void disableLPM(id self, SEL) {
-  vantle::postDismiss(self);
-  objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
-}
-
-void enableLPM(id self, SEL) {
-  vantle::toggleLowPowerMode();
-  vantle::postDismiss(self);
-  objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
-}
-
-void invokeHapticFeedback(id, SEL) { TS::playHaptic(bannerSettings.hapticEnabled, bannerSettings.hapticStrength); }
-
 void dealloc(id self, SEL _cmd) {
   props::clear<"_percentageLabel">(self);
   props::clear<"_battery">(self);
@@ -175,34 +136,14 @@ void dealloc(id self, SEL _cmd) {
 
 void registerBannerView() {
   objc::ClassBuilder builder("BannerView", UI::View::cls());
-  builder.ivar<id>("_baseView")
-      .ivar<id>("_disableButton")
-      .ivar<id>("_enableButton")
-      .ivar<id>("_batteryBaseView")
-      .ivar<id>("_titleLabel")
-      .ivar<id>("_battery")
-      .ivar<id>("_percentageLabel")
-      .method<&initWithFrame>("initWithFrame:")
-      .method<&updatingInfoNotification>("updatingInfoNotification:")
-      .method<&layoutViews>("layoutViews")
-      .method<&updatingInfo>("updatingInfo")
-      .method<&disableLPM>("disableLPM")
-      .method<&enableLPM>("enableLPM")
-      .method<&invokeHapticFeedback>("invokeHapticFeedback")
-      .method<&props::get<"_baseView">>("baseView")
-      .method<&props::set<"_baseView">>("setBaseView:")
-      .method<&props::get<"_disableButton">>("disableButton")
-      .method<&props::set<"_disableButton">>("setDisableButton:")
-      .method<&props::get<"_enableButton">>("enableButton")
-      .method<&props::set<"_enableButton">>("setEnableButton:")
-      .method<&props::get<"_batteryBaseView">>("batteryBaseView")
-      .method<&props::set<"_batteryBaseView">>("setBatteryBaseView:")
-      .method<&props::get<"_titleLabel">>("titleLabel")
-      .method<&props::set<"_titleLabel">>("setTitleLabel:")
-      .method<&props::get<"_battery">>("battery")
-      .method<&props::set<"_battery">>("setBattery:")
-      .method<&props::get<"_percentageLabel">>("percentageLabel")
-      .method<&props::set<"_percentageLabel">>("setPercentageLabel:")
-      .method<&dealloc>("dealloc");
+  props::declare<"_baseView">(builder, "baseView", "setBaseView:");
+  props::declare<"_disableButton">(builder, "disableButton", "setDisableButton:");
+  props::declare<"_enableButton">(builder, "enableButton", "setEnableButton:");
+  props::declare<"_batteryBaseView">(builder, "batteryBaseView", "setBatteryBaseView:");
+  props::declare<"_titleLabel">(builder, "titleLabel", "setTitleLabel:");
+  props::declare<"_battery">(builder, "battery", "setBattery:");
+  props::declare<"_percentageLabel">(builder, "percentageLabel", "setPercentageLabel:");
+  vantle::PromptBehaviour<bannerSettings>::addMethods(builder);
+  builder.method<&layoutViews>("layoutViews").method<&dealloc>("dealloc");
   builder.registerClass();
 }

@@ -1,9 +1,9 @@
 #include "views/CapsuleView.hpp"
 
-#include "kit/Utilities.hpp"
 #include "views/Assets.hpp"
 #include "views/BlurBaseView.hpp"
 #include "views/ColourScheme.hpp"
+#include "views/PromptBehaviour.hpp"
 #include "views/PromptParts.hpp"
 #include "views/Properties.hpp"
 
@@ -13,27 +13,6 @@ using vantle::activate;
 
 // The capsule module's own view settings, read when a capsule is made.
 ViewSettings capsuleSettings;
-
-template <objc::FixedString Name, typename T>
-T* property(id self) {
-  return reinterpret_cast<T*>(props::get<Name>(self, nullptr));
-}
-
-id initWithFrame(id self, SEL _cmd, CG::Rect frame) {
-  self = objc::sendSuper<id(CG::Rect)>(self, UI::View::cls(), _cmd, frame);
-  if (self == nullptr) return nullptr;
-  LoadViewSettings(capsuleSettings);
-  vantle::shapePrompt(capsuleSettings, reinterpret_cast<UI::View*>(self));
-  objc::send<void()>(self, objc::sel<"layoutViews">());
-  objc::send<void()>(self, objc::sel<"updatingInfo">());
-  vantle::observePresented(self);
-  return self;
-}
-
-void updatingInfoNotification(id self, SEL, id notification) {
-  if (vantle::isNotificationNamed(notification, vantle::kPresentedNotification))
-    objc::send<void()>(self, objc::sel<"updatingInfo">());
-}
 
 void centreButtonAtEnd(UI::Button* button, UI::View* base, bool leadingEnd) {
   base->addSubview(button);
@@ -98,24 +77,6 @@ void layoutViews(id self, SEL) {
   vantle::colourButtons(capsuleSettings, dismiss, enable);
 }
 
-void updatingInfo(id self, SEL) {
-  vantle::refreshBatteryFigures(capsuleSettings, property<"_battery", UIPrivate::BatteryView>(self),
-                                property<"_percentageLabel", UI::Label>(self));
-}
-
-void disableLPM(id self, SEL) {
-  vantle::postDismiss(self);
-  objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
-}
-
-void enableLPM(id self, SEL) {
-  vantle::toggleLowPowerMode();
-  vantle::postDismiss(self);
-  objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
-}
-
-void invokeHapticFeedback(id, SEL) { TS::playHaptic(capsuleSettings.hapticEnabled, capsuleSettings.hapticStrength); }
-
 void dealloc(id self, SEL _cmd) {
   props::clear<"_battery">(self);
   props::clear<"_percentageLabel">(self);
@@ -130,31 +91,13 @@ void dealloc(id self, SEL _cmd) {
 
 void registerCapsuleView() {
   objc::ClassBuilder builder("CapsuleView", UI::View::cls());
-  builder.ivar<id>("_baseView")
-      .ivar<id>("_disableButton")
-      .ivar<id>("_enableButton")
-      .ivar<id>("_titleLabel")
-      .ivar<id>("_percentageLabel")
-      .ivar<id>("_battery")
-      .method<&initWithFrame>("initWithFrame:")
-      .method<&updatingInfoNotification>("updatingInfoNotification:")
-      .method<&layoutViews>("layoutViews")
-      .method<&updatingInfo>("updatingInfo")
-      .method<&disableLPM>("disableLPM")
-      .method<&enableLPM>("enableLPM")
-      .method<&invokeHapticFeedback>("invokeHapticFeedback")
-      .method<&props::get<"_baseView">>("baseView")
-      .method<&props::set<"_baseView">>("setBaseView:")
-      .method<&props::get<"_disableButton">>("disableButton")
-      .method<&props::set<"_disableButton">>("setDisableButton:")
-      .method<&props::get<"_enableButton">>("enableButton")
-      .method<&props::set<"_enableButton">>("setEnableButton:")
-      .method<&props::get<"_titleLabel">>("titleLabel")
-      .method<&props::set<"_titleLabel">>("setTitleLabel:")
-      .method<&props::get<"_percentageLabel">>("percentageLabel")
-      .method<&props::set<"_percentageLabel">>("setPercentageLabel:")
-      .method<&props::get<"_battery">>("battery")
-      .method<&props::set<"_battery">>("setBattery:")
-      .method<&dealloc>("dealloc");
+  props::declare<"_baseView">(builder, "baseView", "setBaseView:");
+  props::declare<"_disableButton">(builder, "disableButton", "setDisableButton:");
+  props::declare<"_enableButton">(builder, "enableButton", "setEnableButton:");
+  props::declare<"_titleLabel">(builder, "titleLabel", "setTitleLabel:");
+  props::declare<"_percentageLabel">(builder, "percentageLabel", "setPercentageLabel:");
+  props::declare<"_battery">(builder, "battery", "setBattery:");
+  vantle::PromptBehaviour<capsuleSettings>::addMethods(builder);
+  builder.method<&layoutViews>("layoutViews").method<&dealloc>("dealloc");
   builder.registerClass();
 }

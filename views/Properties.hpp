@@ -44,4 +44,10 @@ inline void clear(id self) {
   adopt<Name>(self, nullptr);
 }
 
+// A strong object property: its instance variable and plain accessors.
+template <objc::FixedString Name>
+inline void declare(objc::ClassBuilder& builder, const char* getter, const char* setter) {
+  builder.ivar<id>(Name.c_str()).template method<&get<Name>>(getter).template method<&set<Name>>(setter);
+}
+
 }  // namespace props
