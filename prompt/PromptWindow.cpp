@@ -44,12 +44,17 @@ CG::Rect capsuleFrame(double y) { return CG::makeRect(screenWidth() * 0.5 - 135.
 
 UI::View* asView(NS::Object* object) { return reinterpret_cast<UI::View*>(object); }
 
-// Moves the prompt view chosen by the interface style; any other style has none.
+// Moves the prompt view chosen by the interface style; any other style has none,
+// and neither does a process where the view could not be made.
 void placePrompt(bool shown) {
-  if (interfaceStyle == 1)
+  if (interfaceStyle == 1 && capsuleView)
     asView(capsuleView)->setFrame(capsuleFrame(shown ? kCapsuleShownY : kHiddenY));
-  else if (interfaceStyle == 0)
+  else if (interfaceStyle == 0 && bannerView)
     asView(bannerView)->setFrame(bannerFrame(shown ? static_cast<double>(bannerTopInset) : kHiddenY));
+}
+
+void setWindowHidden(bool hidden) {
+  if (lpmWindow) lpmWindow->setHidden(hidden);
 }
 
 void slideIn(objc::Block*) { placePrompt(true); }
@@ -66,6 +71,7 @@ void layoutDeviceSize(id, SEL) {
 void setupLPM(id, SEL) {
   if (lpmWindow) return;
   UI::Window* window = UI::Window::alloc()->initWithFrame(CG::makeRect(0, 0, screenWidth(), kWindowHeight));
+  if (window == nullptr) return;
   lpmWindow.adopt(window);
   window->setBackgroundColor(UI::Color::clearColor());
   window->setHidden(true);
@@ -73,10 +79,10 @@ void setupLPM(id, SEL) {
   window->setUserInteractionEnabled(true);
   if (interfaceStyle == 1) {
     capsuleView.adopt(vantle::CapsuleView::alloc()->initWithFrame(capsuleFrame(kHiddenY)));
-    window->addSubview(asView(capsuleView));
+    if (capsuleView) window->addSubview(asView(capsuleView));
   } else if (interfaceStyle == 0) {
     bannerView.adopt(vantle::BannerView::alloc()->initWithFrame(bannerFrame(kHiddenY)));
-    window->addSubview(asView(bannerView));
+    if (bannerView) window->addSubview(asView(bannerView));
   }
 }
 
@@ -88,7 +94,7 @@ void invokeLPMBanner(id self, SEL) {
   NS::cancelPreviousPerformRequests(self, objc::sel<"dismissWindow">(), nullptr);
   NS::NotificationCenter::defaultCenter()->postNotificationName(NS::String::string(vantle::kPresentedNotification),
                                                                 self);
-  lpmWindow->setHidden(false);
+  setWindowHidden(false);
   UI::animateWithDuration(kSlideDuration, objc::globalBlock<&slideIn>());
 }
 
@@ -97,4 +103,4 @@ void dismissAlert(id self, SEL) {
   NS::performSelectorAfterDelay(self, objc::sel<"dismissWindow">(), nullptr, kHideDelay);
 }
 
-void dismissWindow(id, SEL) { lpmWindow->setHidden(true); }
+void dismissWindow(id, SEL) { setWindowHidden(true); }

@@ -28,7 +28,11 @@ const char kRecognizerKey = 0;
 const char kDelegateKey = 0;
 
 // The two dismissals animate once a sheet has been shown (lpmBaseVC holds it).
-void dismissSheet() { SB::IconController::sharedInstance()->dismissViewControllerAnimated(lpmBaseVC.get() != nullptr, nullptr); }
+// Without the icon controller (outside the home screen) nothing is presented.
+void dismissSheet() {
+  if (SB::IconController* icons = SB::IconController::sharedInstance())
+    icons->dismissViewControllerAnimated(lpmBaseVC.get() != nullptr, nullptr);
+}
 
 UI::Button* makeSheetButton(id batteryView, bool lowPowerOn) {
   UI::Button* button = UI::Button::alloc()->init();
@@ -98,16 +102,18 @@ void invokeLPMSheet(id self, SEL) {
   NS::Object* delegate = NS::Object::alloc(objc::cls<"LPMPopViewController">())->init();
   objc_setAssociatedObject(reinterpret_cast<id>(content), &kDelegateKey, reinterpret_cast<id>(delegate),
                            OBJC_ASSOCIATION_RETAIN_NONATOMIC);
-  popover->setDelegate(delegate);
-  popover->setPermittedArrowDirections(UI::PopoverArrowDirectionUp);
-  popover->setSourceView(reinterpret_cast<UI::View*>(self));
+  if (popover != nullptr) {
+    popover->setDelegate(delegate);
+    popover->setPermittedArrowDirections(UI::PopoverArrowDirectionUp);
+    popover->setSourceView(reinterpret_cast<UI::View*>(self));
+  }
 
   // Kept so that the sheet's dismissals animate; replaced at the next tap.
   lpmBaseVC = content;
-  SB::IconController::sharedInstance()->presentViewController(content, true, nullptr);
+  if (SB::IconController* icons = SB::IconController::sharedInstance()) icons->presentViewController(content, true, nullptr);
 
   if (colourScheme) {
-    popover->setBackgroundColor(vantle::backgroundColor());
+    if (popover != nullptr) popover->setBackgroundColor(vantle::backgroundColor());
     button->setTintColor(vantle::iconColor());
     label->setTextColor(vantle::fontColor());
   } else {
@@ -116,7 +122,7 @@ void invokeLPMSheet(id self, SEL) {
   objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
 
   content->release();
-  delegate->release();
+  if (delegate != nullptr) delegate->release();
 }
 
 void lpmAction(id self, SEL) {
