@@ -10,7 +10,11 @@ set(VANTLE_SOURCES ${VANTLE_SOURCES} CACHE INTERNAL "library sources")
 add_library(Vantle SHARED ${VANTLE_SOURCES})
 target_include_directories(Vantle PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/sdk)
 target_compile_options(Vantle PRIVATE -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
-target_link_options(Vantle PRIVATE -Wl,--no-undefined)
+# Every symbol must resolve at link time. Sanitized builds leave the sanitizer
+# runtime's symbols to the executable, which links it.
+if(NOT VANTLE_SANITIZE)
+  target_link_options(Vantle PRIVATE -Wl,--no-undefined)
+endif()
 # On the device the library links the runtime, the system library, Foundation and
 # the hooking loader; in the simulator all of them are the simulated device.
 target_link_libraries(Vantle PRIVATE simobjc simdevice)

@@ -11,7 +11,9 @@ namespace vantle {
 
 UI::Image* templateImage(const char* path) {
   UI::Image* image = UI::Image::imageWithContentsOfFile(NS::String::string(path));
-  return image->imageWithRenderingMode(UI::ImageRenderingModeAlwaysTemplate);  // nil stays nil
+  // A missing file gives nil; no member call on a null wrapper.
+  if (image == nullptr) return nullptr;
+  return image->imageWithRenderingMode(UI::ImageRenderingModeAlwaysTemplate);
 }
 
 UI::Button* makeRoundButton(const char* imagePath, const void* target, SEL action) {

@@ -40,9 +40,22 @@ unsigned long retainCount(id self, SEL) {
 
 void dealloc(id self, SEL) { object_dispose(self); }
 
+// What a thread has autoreleased. As on the platform, whatever is still there when
+// the thread ends (autoreleased with no pool pushed) is released then.
+struct ThreadPool {
+  std::vector<id> objects;
+  ~ThreadPool() {
+    while (!objects.empty()) {
+      id object = objects.back();
+      objects.pop_back();
+      objc::send<void()>(object, objc::sel<"release">());
+    }
+  }
+};
+
 std::vector<id>& pool() {
-  thread_local std::vector<id> objects;
-  return objects;
+  thread_local ThreadPool thread;
+  return thread.objects;
 }
 
 id autorelease(id self, SEL) {

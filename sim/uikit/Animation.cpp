@@ -125,7 +125,7 @@ void animate(double duration, objc::Block* animations, objc::Block* completion) 
     CG::Rect to = viewState(view)->frame;
     if (from == to) continue;
     ++group->running;
-    Clock::TimerId timer = clock().schedule(duration, [view] { arrive(view); });
+    Clock::TimerId timer = clock().schedule(duration, [target = view] { arrive(target); });
     slides()[view] = Slide{from, to, clock().now(), duration, timer, group};
   }
   if (group->running == 1) {

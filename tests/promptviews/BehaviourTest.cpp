@@ -92,6 +92,7 @@ TEST_P(Prompts, ButtonsPostDismissWithThePromptAsObject) {
     sim::uikit::tap(reinterpret_cast<id>(part(prompt, "disableButton")));
     EXPECT_EQ(lastDismissObject, reinterpret_cast<id>(prompt));
   });
+  objc::send<void()>(watcher, objc::sel<"release">());
 }
 
 struct HapticCase {
@@ -104,7 +105,9 @@ struct HapticCase {
 class PromptHaptics : public ::testing::TestWithParam<std::tuple<Kind, HapticCase>> {};
 
 TEST_P(PromptHaptics, FollowTheSwitchAndStrength) {
-  auto [kind, c] = GetParam();
+  // Plain variables, not a structured binding: the lambda below captures them.
+  const Kind kind = std::get<0>(GetParam());
+  const HapticCase c = std::get<1>(GetParam());
   sim::Process& process = testdevice::boot({{"toggleHaptic", c.enabled}, {"vantleHapticStrength", c.strength}});
   testdevice::loadLibrary(process);
   sim::withAutoreleasePool([&] {
