@@ -1,0 +1,92 @@
+// The library's settings reads with the whole preferences file as input: the
+// snapshot (SettingsChanged), a view module's readings (LoadViewSettings) and
+// every colour of the colour category, all through the kit as on the device.
+// Each plain colour must be the one the file names, else white; and nothing the
+// reads make may outlive them but the library's own caches.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/Initializer.hpp"
+#include "core/Settings.hpp"
+#include "fuzz/Check.hpp"
+#include "fuzz/Device.hpp"
+#include "sim/kit/Conversions.hpp"
+#include "sim/process/Diagnostics.hpp"
+#include "sim/runtime/Observer.hpp"
+#include "sim/uikit/Color.hpp"
+#include "views/ColourScheme.hpp"
+
+namespace {
+
+constexpr const char* kPreferencesPath = "var/mobile/Library/Preferences/com.tessavin.VantlePrefs.plist";
+
+// A view module's own readings live as long as the process, as in the library.
+ViewSettings viewSettings;
+unsigned long objectsAfterBoot = 0;
+
+// The library's caches hold one colour per method and one appearance string;
+// anything past this many objects is something left behind.
+constexpr unsigned long kCachedObjects = 16;
+
+struct PlainColour {
+  UI::Color* (*read)();
+  const char* key;
+};
+
+const PlainColour kPlainColours[] = {
+    {&vantle::backgroundColor, "backgroundChroma"}, {&vantle::iconColor, "iconChroma"},
+    {&vantle::disableColor, "disableChroma"},       {&vantle::enableColor, "enableChroma"},
+    {&vantle::bodyColor, "bodyChroma"},             {&vantle::pinColor, "pinChroma"},
+    {&vantle::containerColor, "containerChroma"},
+};
+
+// What the file says a colour is: a string the kit parses, else white.
+sim::kit::Rgba expectedColour(const sim::kit::DecodedPreferences& file, const char* key) {
+  const sim::kit::Rgba white{1, 1, 1, 1};
+  if (!file.entries) return white;
+  auto found = file.entries->find(std::string_view(key));
+  if (found == file.entries->end()) return white;
+  const auto* text = std::get_if<std::string>(&found->second);
+  if (text == nullptr) return white;
+  return sim::kit::parseColour(*text).value_or(white);
+}
+
+bool sameColour(UI::Color* colour, const sim::kit::Rgba& expected) {
+  auto seen = sim::colorComponents(reinterpret_cast<id>(colour));
+  return seen && seen->red == expected.r && seen->green == expected.g && seen->blue == expected.b &&
+         seen->alpha == expected.a;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzdevice::boot();
+  // Most inputs are broken files, each noted once: kept quiet and dropped per input.
+  sim::diagnostics().setEchoToStderr(false);
+  VantleInitialize();
+  objectsAfterBoot = sim_runtime_live_objects();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzdevice::replaceFile(kPreferencesPath, data, size);
+  const auto file = sim::kit::decodePreferences(std::string_view(reinterpret_cast<const char*>(data), size));
+
+  void* pool = objc_autoreleasePoolPush();
+  SettingsChanged();
+  LoadViewSettings(viewSettings);
+  (void)appearanceIs(viewSettings, kAppearanceLight);
+  (void)appearanceIs(viewSettings, kAppearanceDark);
+  (void)vantle::fontColor();  // nil is a valid answer here
+  for (const PlainColour& plain : kPlainColours)
+    fuzzcheck::require(sameColour(plain.read(), expectedColour(file, plain.key)),
+                       "a plain colour is the file's colour, or white");
+  objc_autoreleasePoolPop(pool);
+
+  fuzzcheck::require(sim_runtime_live_objects() <= objectsAfterBoot + kCachedObjects,
+                     "reads leave nothing behind but the library's caches");
+  sim::diagnostics().clear();
+  return 0;
+}
