@@ -7,6 +7,8 @@
 #include <limits>
 #include <memory>
 
+#include "sim/kit/PlistKey.hpp"
+
 namespace sim::kit {
 
 std::optional<bool> parseBool(std::string_view text) {
@@ -178,13 +180,13 @@ DecodedPreferences decodePreferences(std::string_view bytes) {
   std::unique_ptr<void, CFree> iter(rawIter);
   if (!iter) return {std::nullopt, "out of memory"};
   for (;;) {
-    char* rawKey = nullptr;
+    // Values only: the key is read through keyText(), which survives NUL bytes.
     plist_t node = nullptr;
-    plist_dict_next_item(root.get(), iter.get(), &rawKey, &node);
-    std::unique_ptr<char, CFree> key(rawKey);
+    plist_dict_next_item(root.get(), iter.get(), nullptr, &node);
     if (node == nullptr) break;
+    std::optional<std::string> key = keyText(plist_dict_item_get_key(node));
     if (!key) continue;
-    if (auto value = valueOf(node)) entries.insert_or_assign(std::string(key.get()), std::move(*value));
+    if (auto value = valueOf(node)) entries.insert_or_assign(std::move(*key), std::move(*value));
   }
   return {std::move(entries), {}};
 }

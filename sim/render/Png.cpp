@@ -35,6 +35,22 @@ bool headerWithinLimits(std::span<const std::uint8_t> bytes) {
   return width > 0 && height > 0 && width <= kMaxPngSide && height <= kMaxPngSide;
 }
 
+// Walks the chunks up to IEND: each must lie wholly inside the bytes. The decoder
+// allocates what a chunk's length field claims before reading it, so a 70-byte
+// file claiming a 2 GB text chunk would otherwise cost 2 GB.
+bool chunksFitInBytes(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kChunkOverhead = 12;  // length, type, CRC
+  constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
+  std::size_t at = kSignature.size();
+  while (bytes.size() - at >= kChunkOverhead) {
+    const std::uint32_t length = bigEndian32(bytes, at);
+    if (length > kMaxChunkLength || bytes.size() - at - kChunkOverhead < length) return false;
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+    at += kChunkOverhead + length;
+  }
+  return false;
+}
+
 struct ByteReader {
   std::span<const std::uint8_t> bytes;
   std::size_t position = 0;
@@ -94,7 +110,7 @@ std::optional<std::vector<std::uint8_t>> readLimited(const std::filesystem::path
 }  // namespace
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kMaxPngFileBytes || !headerWithinLimits(bytes)) return std::nullopt;
+  if (bytes.size() > kMaxPngFileBytes || !headerWithinLimits(bytes) || !chunksFitInBytes(bytes)) return std::nullopt;
   ByteReader reader{bytes};
   SurfaceRef decoded(cairo_image_surface_create_from_png_stream(readBytes, &reader));
   if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
