@@ -142,6 +142,19 @@ void invalidateCaches() { epoch.fetch_add(1, std::memory_order_acq_rel); }
   std::abort();
 }
 
+// A warm send: the class's current table holds the selector and this caller's
+// encoding was already found to match. Anything else takes dispatch().
+static inline IMP warmLookup(Class cls, SEL sel, const char* callerTypes) {
+  CacheTable* table = cls->cache.load(std::memory_order_acquire);
+  if (table == nullptr || table->epoch != epoch.load(std::memory_order_acquire)) return nullptr;
+  for (size_t i = slotOf(sel, table->mask);; i = (i + 1) & table->mask) {
+    CacheEntry& entry = table->entries[i];
+    if (entry.sel == nullptr) return nullptr;
+    if (entry.sel != sel) continue;
+    return entry.checked.load(std::memory_order_relaxed) == callerTypes ? entry.imp : nullptr;
+  }
+}
+
 IMP dispatch(id receiver, Class start, SEL sel, const char* callerTypes) {
   if (receiver == nullptr) return reinterpret_cast<IMP>(&nilMethod);
   CacheEntry* entry = start != nullptr && sel != nullptr ? entryFor(start, sel) : nullptr;
@@ -154,12 +167,15 @@ IMP dispatch(id receiver, Class start, SEL sel, const char* callerTypes) {
 
 extern "C" {
 
-IMP objc_msg_lookup(id receiver, SEL sel) {
-  return simrt::dispatch(receiver, object_getClass(receiver), sel, nullptr);
-}
+// Read here rather than through object_getClass(): every send passes this way.
+static Class classOf(id receiver) { return receiver == nullptr ? nullptr : receiver->isa; }
+
+IMP objc_msg_lookup(id receiver, SEL sel) { return simrt::dispatch(receiver, classOf(receiver), sel, nullptr); }
 
 IMP objc_msg_lookup_typed(id receiver, SEL sel, const char* types) {
-  return simrt::dispatch(receiver, object_getClass(receiver), sel, types);
+  if (receiver != nullptr && types != nullptr && sel != nullptr)
+    if (IMP imp = simrt::warmLookup(receiver->isa, sel, types)) return imp;
+  return simrt::dispatch(receiver, classOf(receiver), sel, types);
 }
 
 IMP objc_msg_lookup_super(struct objc_super* super, SEL sel) {
