@@ -11,6 +11,7 @@ TEST(AbortDeathTest, UnknownSelectorToAnInstance) {
   id object = make(h.derived);
   EXPECT_DEATH(objc::send<void()>(object, objc::sel<"frobnicate:">()),
                "-\\[LostDerived frobnicate:\\]: unrecognized selector sent to instance 0x[0-9a-f]+");
+  objc::release(object);
 }
 
 TEST(AbortDeathTest, UnknownSelectorToAClass) {
@@ -24,12 +25,14 @@ TEST(AbortDeathTest, TypeMismatchNamesClassSelectorAndBothEncodings) {
   id object = make(h.derived);
   EXPECT_DEATH(objc::send<double(long)>(object, objc::sel<"value">(), 3L),
                "-\\[TypedDerived value\\]: type encoding mismatch: the method is 'i@:' but the caller sent 'd@:q'");
+  objc::release(object);
 }
 
 TEST(AbortDeathTest, MatchingSendsDoNotAbort) {
   Hierarchy h = makeHierarchy("TypedBase2", "TypedDerived2");
   id object = make(h.derived);
   EXPECT_EQ(objc::send<int()>(object, objc::sel<"value">()), 1);
+  objc::release(object);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ struct Target {
 
 Target targetFor(Side side, Class cls) {
   if (side == Side::Class) return Target{object_getClass(reinterpret_cast<id>(cls)), cls};
-  return Target{cls, make(cls)};
+  // Borrowed: the thread's autorelease pool frees it when the test's thread ends.
+  return Target{cls, objc::send<id()>(make(cls), objc::sel<"autorelease">())};
 }
 
 int call(const void* receiver, const char* selector) { return objc::send<int()>(receiver, sel_registerName(selector)); }

@@ -42,8 +42,9 @@ TEST(Objects, AutoreleasedObjectsAreFreedWhenThePoolPops) {
 TEST(Objects, IntrospectionFollowsTheClassChain) {
   Hierarchy h = makeHierarchy("IntroBase", "IntroDerived");
   id object = make(h.derived);
+  id baseObject = make(h.base);
   EXPECT_TRUE(objc::send<bool(Class)>(object, objc::sel<"isKindOfClass:">(), h.base));
-  EXPECT_FALSE(objc::send<bool(Class)>(make(h.base), objc::sel<"isKindOfClass:">(), h.derived));
+  EXPECT_FALSE(objc::send<bool(Class)>(baseObject, objc::sel<"isKindOfClass:">(), h.derived));
   EXPECT_TRUE(objc::send<bool(SEL)>(object, objc::sel<"respondsToSelector:">(), sel_registerName("value")));
   EXPECT_FALSE(objc::send<bool(SEL)>(object, objc::sel<"respondsToSelector:">(), sel_registerName("nowhere")));
   EXPECT_EQ(objc::send<Class()>(object, objc::sel<"class">()), h.derived);
@@ -53,6 +54,8 @@ TEST(Objects, IntrospectionFollowsTheClassChain) {
             objc::send<unsigned long()>(object, objc::sel<"hash">()));
   EXPECT_STREQ(class_getName(object_getClass(reinterpret_cast<id>(h.derived))), "IntroDerived");
   EXPECT_TRUE(class_isMetaClass(object_getClass(reinterpret_cast<id>(h.derived))));
+  objc::release(baseObject);
+  objc::release(object);
 }
 
 TEST(Ivars, ClassMadeAtRunTimeHoldsItsInstanceVariables) {
@@ -80,6 +83,8 @@ TEST(Ivars, ClassMadeAtRunTimeHoldsItsInstanceVariables) {
   Class sub = objc::ClassBuilder("WithMoreIvars", cls).ivar<id>("_fourth").registerClass();
   EXPECT_GT(ivar_getOffset(class_getInstanceVariable(sub, "_fourth")), ivar_getOffset(third));
   EXPECT_EQ(class_getInstanceVariable(sub, "_first"), first);
+  objc::release(value);  // the ivar holds it unretained
+  objc::release(object);
 }
 
 TEST(Concurrency, SendsStayCorrectWhileMethodsAreAdded) {
@@ -99,6 +104,7 @@ TEST(Concurrency, SendsStayCorrectWhileMethodsAreAdded) {
   reader.join();
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(objc::send<int()>(object, sel_registerName("filler299")), 7);
+  objc::release(object);
 }
 
 }  // namespace

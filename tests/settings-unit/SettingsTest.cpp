@@ -24,6 +24,7 @@ TEST(Settings, EmptyStoreGivesEveryDefault) {
   EXPECT_FALSE(view.colourScheme);
   EXPECT_TRUE(view.hapticEnabled);
   EXPECT_EQ(view.hapticStrength, 0);
+  view.interfaceAppearance = nullptr;  // a Strong holder releases only when told
   objc_autoreleasePoolPop(pool);
 }
 
@@ -60,6 +61,8 @@ TEST(Settings, ViewReadingsAreFreshPerModuleAndTheSnapshotIsNot) {
   EXPECT_FALSE(appearanceIs(second, kAppearanceLight)) << "appearance is compared case-sensitively";
   EXPECT_FALSE(appearanceIs(second, kAppearanceDark));
   EXPECT_EQ(alertPercentage, 20) << "the snapshot is taken once";
+  first.interfaceAppearance = nullptr;  // a Strong holder releases only when told
+  second.interfaceAppearance = nullptr;
   objc_autoreleasePoolPop(pool);
 }
 

@@ -98,6 +98,7 @@ TEST(Install, AClassThatAlreadyHasAnAddedMethodKeepsItsOwn) {
   objc::send<void()>(application, objc::sel<"dismissWindow">());
   EXPECT_EQ(ownDismissWindow, 1);
   EXPECT_TRUE(objc::send<bool(SEL)>(application, objc::sel<"respondsToSelector:">(), sel_registerName("setupLPM")));
+  objc::release(application);
 }
 
 TEST(Install, ThresholdHookAnswers99AtEveryLevel) {
