@@ -10,6 +10,7 @@ namespace {
 // The library acts in applications and in the home screen: argument 0 must
 // contain "/Application", or failing that "SpringBoard.app" (both case-sensitive).
 bool shouldActIn(NS::ProcessInfo* process) {
+  if (process == nullptr) return false;
   NS::Array* arguments = process->arguments();
   if (arguments == nullptr || arguments->count() == 0) return false;
   auto* path = static_cast<NS::String*>(arguments->objectAtIndex(0));
