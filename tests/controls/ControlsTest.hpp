@@ -10,6 +10,7 @@
 
 #include "Foundation/String.hpp"
 #include "objc/objc.hpp"
+#include "tests/support/BootedTest.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/process/Process.hpp"
 
@@ -17,15 +18,8 @@ namespace controls_test {
 
 inline constexpr const char* kAssets = "/var/RAZ/Application Support/Vantle.bundle/Assets";
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public testdevice::BootedTest {
  protected:
-  void SetUp() override {
-    if (!sim::Process::isBooted()) sim::Process::boot(sim::ProcessConfig{});
-    sim::diagnostics().setEchoToStderr(false);
-    pool_ = objc_autoreleasePoolPush();
-  }
-  void TearDown() override { objc_autoreleasePoolPop(pool_); }
-
   static NS::String* string(const std::string& text) { return NS::String::string(text.c_str()); }
 
   // The host file behind a device path.
@@ -39,9 +33,6 @@ class ControlsTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }
-
- private:
-  void* pool_ = nullptr;
 };
 
 }  // namespace controls_test

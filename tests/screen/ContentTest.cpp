@@ -13,16 +13,8 @@ namespace {
 
 constexpr const char* kEnableImage = "/var/RAZ/Application Support/Vantle.bundle/Assets/enable.png";
 
-class Content : public ScreenTest {
+class Content : public WallpaperTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    wallpaper_ = std::make_unique<Shot>();
-    ASSERT_TRUE(wallpaper_->valid());
-    window_ = window();
-  }
-  Pixel wallpaper(double x, double y) const { return wallpaper_->at(x, y); }
-
   // Pixels of `shot` in the rectangle (points, sampled on the pixel grid) that
   // pass `test`.
   template <typename Test>
@@ -34,9 +26,6 @@ class Content : public ScreenTest {
         if (test(shot.pixel(px, py))) ++found;
     return found;
   }
-
-  std::unique_ptr<Shot> wallpaper_;
-  UI::Window* window_ = nullptr;
 };
 
 // --- Labels ------------------------------------------------------------------

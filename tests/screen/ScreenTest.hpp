@@ -15,6 +15,7 @@
 #include "UIKit/VisualEffectView.hpp"
 #include "UIKit/Window.hpp"
 #include "objc/objc.hpp"
+#include "tests/support/BootedTest.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/process/Process.hpp"
 #include "sim/render/Png.hpp"
@@ -77,15 +78,8 @@ class Shot {
   sim::render::SurfaceRef surface_;
 };
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public testdevice::BootedTest {
  protected:
-  void SetUp() override {
-    if (!sim::Process::isBooted()) sim::Process::boot(sim::ProcessConfig{});
-    sim::diagnostics().setEchoToStderr(false);
-    pool_ = objc_autoreleasePoolPush();
-  }
-  void TearDown() override { objc_autoreleasePoolPop(pool_); }
-
   static UI::Color* colour(double red, double green, double blue, double alpha = 1) {
     return UI::Color::colorWithRedGreenBlueAlpha(red, green, blue, alpha);
   }
@@ -117,9 +111,21 @@ class ScreenTest : public ::testing::Test {
     made->release();
     return made;
   }
-
- private:
-  void* pool_ = nullptr;
 };
 
+// A window over a known wallpaper: what the screen shows with nothing drawn.
+class WallpaperTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    wallpaper_ = std::make_unique<Shot>();
+    ASSERT_TRUE(wallpaper_->valid());
+    window_ = window();
+  }
+  // What the screen shows at (x, y) with no window drawing there.
+  Pixel wallpaper(double x, double y) const { return wallpaper_->at(x, y); }
+
+  std::unique_ptr<Shot> wallpaper_;
+  UI::Window* window_ = nullptr;
+};
 }  // namespace screen_test

@@ -8,20 +8,7 @@
 namespace screen_test {
 namespace {
 
-class ViewDrawing : public ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    wallpaper_ = std::make_unique<Shot>();
-    ASSERT_TRUE(wallpaper_->valid());
-    window_ = window();
-  }
-  // What the screen shows at (x, y) with no window drawing there.
-  Pixel wallpaper(double x, double y) const { return wallpaper_->at(x, y); }
-
-  std::unique_ptr<Shot> wallpaper_;
-  UI::Window* window_ = nullptr;
-};
+using ViewDrawing = WallpaperTest;
 
 TEST_F(ViewDrawing, RoundedWhiteViewShowsWallpaperBeyondItsCorners) {
   UI::View* plate = view(window_, CG::makeRect(50, 200, 100, 50), UI::Color::whiteColor());
