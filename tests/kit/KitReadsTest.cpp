@@ -212,4 +212,18 @@ TEST_F(KitTest, SharedInstancesAreOneObjectEach) {
   EXPECT_NE(utilities, prefs());
 }
 
+// The library links the kit: loading the library alone brings the kit in and
+// runs its initialiser first, so the library's own initialiser already reads
+// the stored master switch through it and installs its methods.
+TEST(KitLoading, LoadingTheLibraryLoadsAndInitialisesTheKitFirst) {
+  sim::diagnostics().setEchoToStderr(false);
+  sim::Process& process = testdevice::bootWithoutKit({{"toggleVantle", true}});
+  ASSERT_EQ(objc_getClass("TSPrefsManager"), nullptr);
+  testdevice::loadLibrary(process);
+  EXPECT_NE(objc_getClass("TSPrefsManager"), nullptr);
+  EXPECT_NE(objc_getClass("TSUtilities"), nullptr);
+  EXPECT_NE(class_getInstanceMethod(objc_getClass("SpringBoard"), sel_registerName("invokeLPMBanner")), nullptr)
+      << "the library's initialiser did not see the switch through the kit";
+}
+
 }  // namespace
