@@ -40,14 +40,11 @@ id objectForKey(id, SEL, id key, id fallback, id identifier) {
 id colourForKey(id, SEL, id key, id defaultText, id identifier) {
   tskit::Rgba colour{1, 1, 1, 1};
   if (!tskit::StoredValue(asCFString(key), asCFString(identifier)).asColour(&colour)) {
-    char text[64];
-    std::size_t length = 0;
     tskit::Rgba named;
-    if (tskit::shortAsciiText(asCFString(defaultText), text, sizeof text, &length) &&
-        tskit::parseColour(text, length, &named))
-      colour = named;
+    if (tskit::colourOfText(asCFString(defaultText), &named)) colour = named;
   }
-  return reinterpret_cast<id>(UI::Color::colorWithRedGreenBlueAlpha(colour.red, colour.green, colour.blue, colour.alpha));
+  UI::Color* made = UI::Color::colorWithRedGreenBlueAlpha(colour.red, colour.green, colour.blue, colour.alpha);
+  return reinterpret_cast<id>(made);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tessavinkit/StoredValue.hpp"
 
+#include <cstddef>
+
 #include "CoreFoundation/Number.hpp"
 #include "CoreFoundation/Preferences.hpp"
 #include "CoreFoundation/String.hpp"
@@ -19,8 +21,9 @@ bool wholeNumber(CFTypeRef value, std::int64_t* number) {
   return CFNumberGetValue(numberRef, kCFNumberSInt64Type, number) != 0;
 }
 
-}  // namespace
-
+// The text of a short string made only of ASCII characters, into `buffer` with its
+// length. False for longer texts and for texts holding a NUL or other characters:
+// no form that the conversions take has them.
 bool shortAsciiText(CFStringRef string, char* buffer, std::size_t size, std::size_t* length) {
   if (string == nullptr || size == 0) return false;
   if (!CFStringGetCString(string, buffer, static_cast<CFIndex>(size), kCFStringEncodingUTF8)) return false;
@@ -33,6 +36,14 @@ bool shortAsciiText(CFStringRef string, char* buffer, std::size_t size, std::siz
   if (static_cast<CFIndex>(bytes) != CFStringGetLength(string)) return false;
   *length = bytes;
   return true;
+}
+
+}  // namespace
+
+bool colourOfText(CFStringRef text, Rgba* colour) {
+  char bytes[kTextCapacity];
+  std::size_t length = 0;
+  return shortAsciiText(text, bytes, sizeof bytes, &length) && parseColour(bytes, length, colour);
 }
 
 StoredValue::StoredValue(CFStringRef key, CFStringRef identifier) {
@@ -77,10 +88,6 @@ std::int32_t StoredValue::asInt(std::int32_t fallback) const {
   return fallback;
 }
 
-bool StoredValue::asColour(Rgba* colour) const {
-  char text[kTextCapacity];
-  std::size_t length = 0;
-  return shortAsciiText(asString(), text, sizeof text, &length) && parseColour(text, length, colour);
-}
+bool StoredValue::asColour(Rgba* colour) const { return colourOfText(asString(), colour); }
 
 }  // namespace tskit

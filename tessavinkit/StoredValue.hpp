@@ -8,7 +8,6 @@
 // number or the text of parseInt(). Anything else, or nothing stored, gives the
 // caller's default. Reals are refused: a real where a switch or a whole number
 // belongs is a mistake, and rounding it would hide that.
-#include <cstddef>
 #include <cstdint>
 
 #include "CoreFoundation/Base.hpp"
@@ -34,9 +33,8 @@ class StoredValue {
   CFPropertyListRef value_ = nullptr;
 };
 
-// The text of a short string made only of ASCII characters, into `buffer` with its
-// length. False for longer texts and for texts holding a NUL or other characters:
-// no form that the conversions take has them.
-bool shortAsciiText(CFStringRef string, char* buffer, std::size_t size, std::size_t* length);
+// The colour a string names in a form parseColour() takes; false for anything
+// else, null included.
+bool colourOfText(CFStringRef text, Rgba* colour);
 
 }  // namespace tskit

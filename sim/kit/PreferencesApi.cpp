@@ -56,7 +56,9 @@ id objectFor(const PreferenceValue& value) {
   return makeOpaqueValue(opaqueClassName(std::get<OpaqueValue>(value).kind));
 }
 
-std::string textOf(CFStringRef string) { return stringValue(reinterpret_cast<id>(const_cast<CFOpaqueString*>(string))); }
+std::string textOf(CFStringRef string) {
+  return stringValue(reinterpret_cast<id>(const_cast<CFOpaqueString*>(string)));
+}
 
 }  // namespace
 }  // namespace sim::kit
