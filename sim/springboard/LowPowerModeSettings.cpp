@@ -14,7 +14,9 @@ void registerLowPowerModeSettings() {
   detail.registerClass();
 }
 
-PlatformModule settingsModule("Preferences", 30, &registerLowPowerModeSettings, Availability::HomeScreenOnly);
+// The system settings' framework: not loaded by the home screen by itself.
+PlatformModule settingsModule("Preferences", 30, &registerLowPowerModeSettings, Availability::Everywhere,
+                              "/System/Library/PrivateFrameworks/Preferences.framework");
 
 }  // namespace
 }  // namespace sim
