@@ -4,10 +4,14 @@
 // kind of read and the default the library passed, then answers as before.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
 #include "Foundation/String.hpp"
+#include "UIKit/Color.hpp"
 #include "objc/objc.hpp"
 #include "tests/settings-pane/Pane.hpp"
 
@@ -16,6 +20,12 @@ namespace pane {
 inline std::set<Setting>& observed() {
   static std::set<Setting> reads;
   return reads;
+}
+
+// What each key's last read answered, written as the pane's values are.
+inline std::map<std::string, std::string>& answers() {
+  static std::map<std::string, std::string> byKey;
+  return byKey;
 }
 
 inline std::string utf8(id string) {
@@ -37,24 +47,43 @@ IMP& original() {
   return imp;
 }
 
+// A colour as six hexadecimal digits, the way the pane's colour fields hold it.
+inline std::string hexText(id colour) {
+  if (colour == nullptr) return "(nil)";
+  double rgba[4] = {};
+  reinterpret_cast<UI::Color*>(colour)->getRedGreenBlueAlpha(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X%02X%02X", static_cast<unsigned>(std::lround(rgba[0] * 255)),
+                static_cast<unsigned>(std::lround(rgba[1] * 255)), static_cast<unsigned>(std::lround(rgba[2] * 255)));
+  return text;
+}
+
 inline bool boolRead(id self, SEL cmd, id key, bool fallback, id domain) {
   note(key, "bool", fallback ? "YES" : "NO", domain);
-  return reinterpret_cast<bool (*)(id, SEL, id, bool, id)>(original<0>())(self, cmd, key, fallback, domain);
+  bool answer = reinterpret_cast<bool (*)(id, SEL, id, bool, id)>(original<0>())(self, cmd, key, fallback, domain);
+  answers()[utf8(key)] = answer ? "YES" : "NO";
+  return answer;
 }
 
 inline int intRead(id self, SEL cmd, id key, int fallback, id domain) {
   note(key, "int", std::to_string(fallback), domain);
-  return reinterpret_cast<int (*)(id, SEL, id, int, id)>(original<1>())(self, cmd, key, fallback, domain);
+  int answer = reinterpret_cast<int (*)(id, SEL, id, int, id)>(original<1>())(self, cmd, key, fallback, domain);
+  answers()[utf8(key)] = std::to_string(answer);
+  return answer;
 }
 
 inline id objectRead(id self, SEL cmd, id key, id fallback, id domain) {
   note(key, "object", utf8(fallback), domain);
-  return reinterpret_cast<id (*)(id, SEL, id, id, id)>(original<2>())(self, cmd, key, fallback, domain);
+  id answer = reinterpret_cast<id (*)(id, SEL, id, id, id)>(original<2>())(self, cmd, key, fallback, domain);
+  answers()[utf8(key)] = utf8(answer);
+  return answer;
 }
 
 inline id colourRead(id self, SEL cmd, id key, id fallback, id domain) {
   note(key, "colour", utf8(fallback), domain);
-  return reinterpret_cast<id (*)(id, SEL, id, id, id)>(original<3>())(self, cmd, key, fallback, domain);
+  id answer = reinterpret_cast<id (*)(id, SEL, id, id, id)>(original<3>())(self, cmd, key, fallback, domain);
+  answers()[utf8(key)] = hexText(answer);
+  return answer;
 }
 
 template <int Slot>

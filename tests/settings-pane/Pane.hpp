@@ -78,20 +78,15 @@ inline bool containsValue(plist_t values, const std::string& kind, const std::st
   return false;
 }
 
-inline double number(plist_t node, bool* ok) {
-  *ok = true;
-  if (node != nullptr && plist_get_node_type(node) == PLIST_UINT) {
-    uint64_t value = 0;
-    plist_get_uint_val(node, &value);
-    return static_cast<double>(static_cast<int64_t>(value));
-  }
-  if (node != nullptr && plist_get_node_type(node) == PLIST_REAL) {
-    double value = 0;
-    plist_get_real_val(node, &value);
-    return value;
-  }
-  *ok = false;
-  return 0;
+// A text default that holds a whole decimal number, written back as the
+// library's int default would be; "" for anything else.
+inline std::string decimalText(plist_t node) {
+  std::string value = text(node);
+  std::size_t digits = value.size() - (value.starts_with('-') ? 1 : 0);
+  if (digits == 0 || digits > 9) return {};
+  for (std::size_t i = value.size() - digits; i < value.size(); ++i)
+    if (value[i] < '0' || value[i] > '9') return {};
+  return std::to_string(std::stol(value));
 }
 
 // Reads one specifier that stores a value; `where` names it in problems.
@@ -104,8 +99,10 @@ inline void readValueSpecifier(plist_t item, const std::string& cell, const std:
   if (text(plist_dict_get_item(item, "label")).empty()) out.problems.push_back(key + ": no label");
   std::string kind;
   if (cell == "PSSwitchCell") kind = "bool";
-  if (cell == "PSSliderCell") kind = "int";
-  if (cell == "PSEditTextCell") kind = "colour";
+  // A text field with the number pad stores its number as text, which the
+  // kit's int read takes; any other text field here holds a colour.
+  bool numberField = cell == "PSEditTextCell" && text(plist_dict_get_item(item, "keyboard")) == "numbers";
+  if (cell == "PSEditTextCell") kind = numberField ? "int" : "colour";
   if (cell == "PSSegmentCell") {
     plist_t values = plist_dict_get_item(item, "validValues");
     plist_t titles = plist_dict_get_item(item, "validTitles");
@@ -119,22 +116,14 @@ inline void readValueSpecifier(plist_t item, const std::string& cell, const std:
     if (cell != "PSSegmentCell") out.problems.push_back(key + ": cell " + cell + " stores no value the library reads");
     return;
   }
-  std::string fallback = valueText(plist_dict_get_item(item, "default"), kind);
+  std::string fallback = numberField ? decimalText(plist_dict_get_item(item, "default"))
+                                     : valueText(plist_dict_get_item(item, "default"), kind);
   if (fallback.empty()) {
     out.problems.push_back(key + ": default missing or not a " + kind + " value");
     return;
   }
   if (cell == "PSSegmentCell" && !containsValue(plist_dict_get_item(item, "validValues"), kind, fallback))
     out.problems.push_back(key + ": default " + fallback + " is not one of validValues");
-  if (cell == "PSSliderCell") {
-    bool hasMin = false;
-    bool hasMax = false;
-    double low = number(plist_dict_get_item(item, "min"), &hasMin);
-    double high = number(plist_dict_get_item(item, "max"), &hasMax);
-    double value = std::stod(fallback);
-    if (!hasMin || !hasMax || low > value || value > high)
-      out.problems.push_back(key + ": default outside the slider's min and max");
-  }
   for (const Setting& known : out.settings)
     if (known.key == key) out.problems.push_back(key + ": listed twice");
   out.settings.insert({key, kind, fallback});

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <functional>
+#include <ostream>
 #include <sstream>
 
 #include "sim/process/Diagnostics.hpp"
@@ -38,9 +40,12 @@ void callSettingsChanged() {
   settingsChanged();
 }
 
+// The settings under which every reading runs: on, with custom colours.
+const testdevice::Preferences kEverythingRuns = {{"toggleVantle", true}, {"toggleColourScheme", true}};
+
 // Everything the library reads in a home screen that uses every setting.
-std::set<pane::Setting> libraryReads() {
-  sim::Process& process = testdevice::boot({{"toggleVantle", true}, {"toggleColourScheme", true}});
+std::set<pane::Setting> libraryReads(const testdevice::Preferences& preferences = kEverythingRuns) {
+  sim::Process& process = testdevice::boot(preferences);
   sim::diagnostics().setEchoToStderr(false);
   sim::battery::setState(sim::battery::State::Unplugged);
   sim::battery::setLevel(0.5f);
@@ -73,6 +78,73 @@ TEST(SettingsPane, SaysWhenChangesTakeEffect) {
     said |= footer.find("colours") != std::string::npos && footer.find("home screen restarts") != std::string::npos;
   EXPECT_TRUE(said) << ::testing::PrintToString(reading.footers);
 }
+
+// --- What the pane stores reaches the library as the value a person chose. ---
+
+// One setting changed through the pane: what the Settings app stores for it,
+// and what the library's read should then give.
+struct Change {
+  std::string key;
+  testdevice::Value stored;
+  std::string expected;
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.key << " = " << change.expected; }
+
+// For each setting on the pane, a value other than its default, of the kind
+// its cell stores: a switch a boolean, a choice the value it lists, the number
+// field its digits as text, a colour field its text.
+std::vector<Change> changesOnThePane() {
+  std::vector<Change> changes;
+  pane::Plist root = pane::load(paneXml());
+  plist_t items = plist_dict_get_item(root.get(), "items");
+  for (uint32_t i = 0; items != nullptr && i < plist_array_get_size(items); ++i) {
+    plist_t item = plist_array_get_item(items, i);
+    std::string key = pane::text(plist_dict_get_item(item, "key"));
+    std::string cell = pane::text(plist_dict_get_item(item, "cell"));
+    plist_t fallback = plist_dict_get_item(item, "default");
+    if (key.empty()) continue;
+    if (cell == "PSSwitchCell") {
+      bool changed = pane::valueText(fallback, "bool") != "YES";
+      changes.push_back({key, changed, changed ? "YES" : "NO"});
+    } else if (cell == "PSSegmentCell") {
+      plist_t values = plist_dict_get_item(item, "validValues");
+      std::string kind = pane::choiceKind(values);
+      for (uint32_t v = 0; v < plist_array_get_size(values); ++v) {
+        plist_t value = plist_array_get_item(values, v);
+        std::string written = pane::valueText(value, kind);
+        if (written == pane::valueText(fallback, kind)) continue;
+        if (kind == "int") changes.push_back({key, std::stoll(written), written});
+        else changes.push_back({key, written, written});
+      }
+    } else if (cell == "PSEditTextCell" && pane::text(plist_dict_get_item(item, "keyboard")) == "numbers") {
+      changes.push_back({key, std::string("35"), "35"});
+    } else if (cell == "PSEditTextCell") {
+      changes.push_back({key, std::string("#00FF7F"), "00FF7F"});
+    }
+  }
+  return changes;
+}
+
+class StoredByThePane : public ::testing::TestWithParam<Change> {};
+
+TEST_P(StoredByThePane, ReachesTheLibrary) {
+  const Change& change = GetParam();
+  testdevice::Preferences preferences;
+  for (const auto& setting : kEverythingRuns)
+    if (setting.first != change.key) preferences.push_back(setting);
+  preferences.push_back({change.key, change.stored});
+  libraryReads(preferences);
+  ASSERT_TRUE(pane::answers().contains(change.key)) << "the library never read " << change.key;
+  EXPECT_EQ(pane::answers()[change.key], change.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pane, StoredByThePane, ::testing::ValuesIn(changesOnThePane()), [](const auto& param) {
+  std::string name = param.param.key + "_" + param.param.expected;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 // --- The comparison catches each kind of mistake a pane can make. ---
 
@@ -137,8 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [](plist_t root) {
                   set(root, "vantleInterfaceAppearance", "default", plist_new_string("vantleDim"));
                 }},
-        Mistake{"SliderDefaultOutOfRange",
-                [](plist_t root) { set(root, "alertPercentage", "max", plist_new_uint(10)); }},
+        Mistake{"NumberFieldDefaultNotANumber",
+                [](plist_t root) { set(root, "alertPercentage", "default", plist_new_string("20%")); }},
+        Mistake{"NumberFieldAsTextField",
+                [](plist_t root) { set(root, "alertPercentage", "keyboard", plist_new_string("default")); }},
         Mistake{"ColourAsASwitch",
                 [](plist_t root) { set(root, "bodyChroma", "cell", plist_new_string("PSSwitchCell")); }},
         Mistake{"OtherDomain",
