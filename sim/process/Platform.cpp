@@ -22,6 +22,9 @@ std::vector<Entry>& modules() {
   return list;
 }
 
+// Whether the process that booted is the home screen's.
+bool bootedHomeScreen = false;
+
 std::set<std::string>& leftOut() {
   static std::set<std::string> names;
   return names;
@@ -37,6 +40,7 @@ PlatformModule::PlatformModule(const char* name, int order, void (*registerClass
 }
 
 void registerPlatform(bool homeScreen) {
+  bootedHomeScreen = homeScreen;
   std::vector<Entry> sorted = modules();
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
   for (const Entry& entry : sorted)
@@ -49,7 +53,8 @@ namespace {
 
 Entry* frameworkAt(const std::string& bundlePath) {
   for (Entry& entry : modules())
-    if (entry.bundlePath != nullptr && bundlePath == entry.bundlePath && leftOut().count(entry.name) == 0)
+    if (entry.bundlePath != nullptr && bundlePath == entry.bundlePath && leftOut().count(entry.name) == 0 &&
+        (entry.availability == Availability::Everywhere || bootedHomeScreen))
       return &entry;
   return nullptr;
 }

@@ -8,7 +8,7 @@ namespace sim {
 
 enum class Availability { Everywhere, HomeScreenOnly };
 
-// Conventional orders: Foundation 0, UIKit 10, the kit 20, the settings 30,
+// Conventional orders: Foundation 0, UIKit 10, the settings 30,
 // the home screen 40.
 // A module with a bundle path is a framework that processes load themselves
 // (NSBundle's load): its classes come in then, not at boot.
@@ -24,7 +24,8 @@ void leaveOutModule(const char* name);
 // Registers the classes of every module for a process (called by Process::boot).
 void registerPlatform(bool homeScreen);
 
-// Whether the device holds a framework at this path; one left out does not.
+// Whether the process can load a framework at this path; one left out, or one
+// only the home screen holds in another process, it cannot.
 bool hasFramework(const std::string& bundlePath);
 // Registers the framework's classes the first time; false when the device holds
 // none at this path.

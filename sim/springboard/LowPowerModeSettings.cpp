@@ -14,8 +14,9 @@ void registerLowPowerModeSettings() {
   detail.registerClass();
 }
 
-// The system settings' framework: not loaded by the home screen by itself.
-PlatformModule settingsModule("Preferences", 30, &registerLowPowerModeSettings, Availability::Everywhere,
+// The system settings' framework: the home screen holds it but does not load it
+// by itself.
+PlatformModule settingsModule("Preferences", 30, &registerLowPowerModeSettings, Availability::HomeScreenOnly,
                               "/System/Library/PrivateFrameworks/Preferences.framework");
 
 }  // namespace
