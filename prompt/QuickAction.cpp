@@ -134,7 +134,11 @@ void lpmAction(id self, SEL) {
 
 void invokeHapticFeedback(id, SEL) { TS::playHaptic(hapticEnabled, hapticStrength); }
 
+// Only the sheet the quick action presented closes: whatever else the icon
+// controller presents is the home screen's own.
 void applicationWillSuspend(id self, SEL _cmd) {
   if (origApplicationWillSuspend != nullptr) origApplicationWillSuspend(self, _cmd);
-  dismissSheet();
+  SB::IconController* icons = SB::IconController::sharedInstance();
+  if (icons == nullptr || lpmBaseVC.get() == nullptr) return;
+  if (icons->presentedViewController() == lpmBaseVC.get()) dismissSheet();
 }
