@@ -60,9 +60,13 @@ TEST(Timeline, QuickActionOpensAndClosesTheSheet) {
   EXPECT_TRUE(inOrder(lines, {"frame CapsuleView {60,40,270,60}", "tap battery-icon", "present UIViewController popover",
                               "haptic 0", "tap sheet-button", "haptic 0", "low-power-mode on"}))
       << r.out;
-  bool dismissed = false;
-  for (const auto& line : lines) dismissed = dismissed || line.rfind("dismiss UIViewController", 0) == 0;
-  EXPECT_TRUE(dismissed) << r.out;
+  // The fixed form: `dismiss CLASS`, nothing after the class.
+  EXPECT_TRUE(inOrder(lines, {"tap sheet-button", "dismiss UIViewController"})) << r.out;
+  for (const auto& line : lines) {
+    if (line.rfind("dismiss ", 0) == 0) {
+      EXPECT_EQ(line, "dismiss UIViewController");
+    }
+  }
 }
 
 TEST(Timeline, DisabledLibraryInstallsNothingAndShowsNothing) {

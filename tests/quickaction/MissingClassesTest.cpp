@@ -46,7 +46,8 @@ TEST_F(QuickActionTest, WithoutTheSettingsClassThePressStillCloses) {
   EXPECT_FALSE(process.lowPowerMode());
   EXPECT_FALSE(shown());
   EXPECT_THAT(lines({"haptic", "low-power-mode", "dismiss"}),
-              ElementsAre("haptic 0", "dismiss UIViewController animated"));
+              ElementsAre("haptic 0", "dismiss UIViewController"));
+  EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
 }
 
 }  // namespace

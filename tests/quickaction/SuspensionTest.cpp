@@ -13,7 +13,9 @@ TEST_F(QuickActionTest, SuspensionClosesTheSheet) {
   ASSERT_TRUE(shown());
   sim::suspendApplication();
   EXPECT_FALSE(shown());
-  EXPECT_THAT(details("dismiss"), ElementsAre("UIViewController animated"));
+  EXPECT_THAT(details("dismiss"), ElementsAre("UIViewController"));
+  ASSERT_TRUE(sim::uikit::lastDismissal());
+  EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
 }
 
 // What the home screen presents of its own stays, whether or not a sheet was
