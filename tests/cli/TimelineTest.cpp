@@ -69,6 +69,19 @@ TEST(Timeline, QuickActionOpensAndClosesTheSheet) {
   }
 }
 
+TEST(Timeline, InAnAppTheBatteryIconTapDoesNothing) {
+  Result r = run({"run", "--set", "toggleVantle=YES", "--process",
+                  "/var/containers/Bundle/Application/4C1D/Notes.app/Notes", "--tap", "battery-icon"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = events(r.out);
+  EXPECT_TRUE(contains(lines, "hook _UIBatteryView -layoutSubviews")) << r.out;
+  EXPECT_TRUE(contains(lines, "tap battery-icon")) << "the app's own icon is tapped: " << r.out;
+  for (const auto& line : lines) {
+    EXPECT_NE(line.rfind("haptic", 0), 0u) << line;
+    EXPECT_NE(line.rfind("present", 0), 0u) << line;
+  }
+}
+
 TEST(Timeline, DisabledLibraryInstallsNothingAndShowsNothing) {
   Result r = run({"run"});
   ASSERT_EQ(r.status, 0) << r.err;
