@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <set>
@@ -25,7 +26,24 @@ struct Registry {
   std::recursive_mutex mutex;
   std::set<std::filesystem::path> paths;
   std::set<pid_t> children;
+  pthread_t mainThread{};
 };
+
+// Holds the main thread still while the paths are removed, so that it cannot make
+// a file in a folder being removed. The handler only waits: nothing in it needs
+// to be safe to call from a handler but pause().
+const int kFreezeSignal = SIGRTMIN + 1;
+std::atomic<bool> mainFrozen{false};
+
+void freezeHere(int) {
+  mainFrozen.store(true);
+  for (;;) ::pause();
+}
+
+void freezeMainThread(pthread_t mainThread) {
+  if (::pthread_kill(mainThread, kFreezeSignal) != 0) return;  // gone already
+  for (int i = 0; i < 1000 && !mainFrozen.load(); ++i) ::usleep(1000);
+}
 
 Registry& registry() {
   static Registry* shared = new Registry;  // used until the very end, by any thread
@@ -45,6 +63,7 @@ sigset_t stopSignals() {
 [[noreturn]] void stopFor(int signal, std::unique_lock<std::recursive_mutex> held) {
   (void)held;  // kept until the program ends
   Registry& r = registry();
+  freezeMainThread(r.mainThread);
   for (pid_t child : r.children) ::kill(child, signal);
   for (pid_t child : r.children) {
     int status = 0;
@@ -79,6 +98,11 @@ void waitForSignals() {
 }  // namespace
 
 void install() {
+  registry().mainThread = ::pthread_self();
+  struct sigaction freeze {};
+  freeze.sa_handler = freezeHere;
+  sigemptyset(&freeze.sa_mask);
+  ::sigaction(kFreezeSignal, &freeze, nullptr);
   const sigset_t set = stopSignals();
   ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
   std::thread(waitForSignals).detach();

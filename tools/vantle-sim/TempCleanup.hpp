@@ -5,7 +5,7 @@
 // usual status for the signal.
 //
 // The signals are taken by a thread of their own (sigwait), so the removal is
-// ordinary code, not a signal handler. Register a path before creating it: once a
+// ordinary code, not a signal handler; the main thread is held still meanwhile. Register a path before creating it: once a
 // signal is being handled, register() waits forever, so nothing new appears while
 // or after the registered paths are removed.
 #include <sys/types.h>
