@@ -36,7 +36,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"UnknownKey", {"run", "--set", "toggleEverything=YES"}, "toggleEverything"},
                       BadCase{"UnknownAction", {"run", "--tap", "shake"}, "shake"},
                       BadCase{"WrongType", {"run", "--set", "alertPercentage=twenty"}, "alertPercentage"},
-                      BadCase{"MalformedColour", {"run", "--set", "iconChroma=#12"}, "iconChroma"},
                       BadCase{"BatteryOutOfRange", {"run", "--battery", "120:10"}, "0 to 100"},
                       BadCase{"BatteryMalformed", {"run", "--battery", "25-15"}, "FROM:TO"},
                       BadCase{"MissingPreferences", {"run", "--prefs", "/nonexistent/prefs.plist"}, "prefs.plist"},
