@@ -59,7 +59,7 @@ std::pair<double, double> parseBatteryWalk(const std::string& text) {
   static const std::regex form(R"(([0-9]{1,3}(?:\.[0-9]{1,2})?):([0-9]{1,3}(?:\.[0-9]{1,2})?))");
   std::smatch m;
   if (!std::regex_match(text, m, form))
-    throw UsageError("--battery takes FROM:TO in percent, such as 25:15 or 20.5:19.75, got '" + text + "'");
+    throw UsageError("--battery takes FROM:TO in percent, such as 25:15 or 20.5:19.75, got '" + shown(text) + "'");
   double from = std::stod(m[1]);
   double to = std::stod(m[2]);
   if (from > 100 || to > 100) throw UsageError("--battery levels must lie from 0 to 100, got '" + shown(text) + "'");
