@@ -25,8 +25,10 @@ struct PlistLimits {
 // Why `bytes` would exceed the limits, or nothing when they keep within them.
 // Binary lists are walked through their object table without recursion, counting
 // each reference as many times as a parser would expand it; a list that refers to
-// itself is refused too. XML is scanned for its container tags. Bytes of neither
-// form, or too broken to walk, are left for the parser to refuse.
+// itself, or has an object that cannot be read, is refused too (the parser would
+// refuse it or misread it). XML is scanned for its container tags. A binary list
+// whose trailer is unusable, and text that is not XML, are left for the parser to
+// refuse.
 std::optional<std::string> exceedsPlistLimits(std::string_view bytes);
 
 }  // namespace sim::kit
