@@ -1,11 +1,11 @@
 #include "tools/vantle-sim/Gallery.hpp"
 
 #include <cairo.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -13,11 +13,13 @@
 #include "sim/render/Text.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Battery.hpp"
+#include "tools/vantle-sim/Boot.hpp"
 #include "tools/vantle-sim/Devices.hpp"
+#include "tools/vantle-sim/Library.hpp"
+#include "tools/vantle-sim/OutputPath.hpp"
 #include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
-
-extern char** environ;
 
 namespace vantlesim {
 namespace {
@@ -46,16 +48,22 @@ std::vector<std::string> lookPreferences(const std::string& style, const std::st
 
 using Surface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
 
-bool runChild(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// "gallery: tile 12 of 54" on one line that keeps being rewritten, when stderr is
+// a terminal; nothing otherwise, so logs and scripts see only errors.
+class Progress {
+ public:
+  explicit Progress(std::size_t total) : total_(total), shown_(::isatty(STDERR_FILENO) == 1) {}
+  void step() {
+    if (shown_) std::fprintf(stderr, "\rgallery: tile %zu of %zu", ++done_, total_);
+  }
+  void finish() {
+    if (shown_) std::fprintf(stderr, "\rgallery: %zu tiles rendered, laying them out\n", total_);
+  }
+
+ private:
+  std::size_t total_, done_ = 0;
+  bool shown_;
+};
 
 void label(cairo_t* cr, const std::string& text, double x, double y, double width, double height, bool bold,
            sim::render::Alignment alignment) {
@@ -71,13 +79,11 @@ void renderTile(const TileOptions& options) {
   std::string xml = buildPreferences(preferences);
   sim::ProcessConfig config;
   config.device = options.device;
-  sim::Process& process = sim::Process::boot(config);
+  sim::Process& process = bootDevice(config);
   installPreferences(process.root(), xml);
   sim::battery::setState(sim::battery::State::Unplugged);
   sim::battery::setLevel(0.21f);
-  std::string error;
-  if (!process.loadLibrary(options.library, &error))
-    throw UsageError("cannot load library '" + options.library.string() + "': " + error);
+  loadVantleLibrary(libraryPath(options.library));
   sim::launchApplication();
   process.clock().advance(1.0);
   sim::battery::setLevel(0.20f);
@@ -97,14 +103,12 @@ void renderTile(const TileOptions& options) {
     throw UsageError("cannot write '" + options.out.string() + "'");
 }
 
-void renderGallery(const std::filesystem::path& out, const std::filesystem::path& library) {
+void renderGallery(const std::filesystem::path& out, const std::filesystem::path& given) {
+  const std::filesystem::path library = libraryPath(given);
+  const std::filesystem::path target = resolveOutputFile(out, "--out");
   std::error_code error;
-  if (!std::filesystem::is_regular_file(library, error))
-    throw UsageError("cannot load library '" + library.string() + "': no such file");
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  std::string pattern = (std::filesystem::temp_directory_path() / "vantle-gallery-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw UsageError("cannot make a temporary folder");
-  std::filesystem::path work = pattern;
+  const std::filesystem::path work = cleanup::makeTemporaryFolder("vantle-gallery");
 
   const auto& devices = knownDevices();
   double columnWidth = 0;
@@ -129,6 +133,7 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
 
   int row = 0;
   bool failed = false;
+  Progress progress(devices.size() * std::size(kStyles) * std::size(kLooks));
   for (const auto& device : devices) {
     double y = kHeaderHeight + row * (kTileHeight + kGap);
     char size[64];
@@ -139,7 +144,8 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
     for (const char* style : kStyles)
       for (const char* look : kLooks) {
         std::filesystem::path tile = work / (device.name + "-" + style + "-" + look + ".png");
-        bool ok = runChild({self.string(), "tile", "--device", device.name, "--style", style, "--look", look, "--out",
+        progress.step();
+        bool ok = cleanup::runChild({self.string(), "tile", "--device", device.name, "--style", style, "--look", look, "--out",
                             tile.string(), "--library", library.string()});
         Surface image(ok ? cairo_image_surface_create_from_png(tile.c_str()) : nullptr, &cairo_surface_destroy);
         if (!image || cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
@@ -161,16 +167,19 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
     ++row;
   }
   cairo_destroy(cr);
+  progress.finish();
   std::filesystem::remove_all(work, error);
+  cleanup::forgetPath(work);
   if (failed) throw UsageError("some gallery tiles could not be rendered");
-  std::filesystem::path partial = out;
-  partial += ".partial";
-  if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), error);
-  if (cairo_surface_write_to_png(page.get(), partial.c_str()) != CAIRO_STATUS_SUCCESS) {
-    std::filesystem::remove(partial, error);
-    throw UsageError("cannot write '" + out.string() + "'");
-  }
-  std::filesystem::rename(partial, out);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+  std::string problem = "cannot write the picture";
+  bool written = writeWhole(
+      target,
+      [&page](const std::filesystem::path& partial) {
+        return cairo_surface_write_to_png(page.get(), partial.c_str()) == CAIRO_STATUS_SUCCESS;
+      },
+      &problem);
+  if (!written) throw UsageError("cannot write '" + out.string() + "': " + problem);
 }
 
 }  // namespace vantlesim

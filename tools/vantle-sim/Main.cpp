@@ -5,9 +5,14 @@
 #include <cstdio>
 #include <exception>
 
+#include "tools/vantle-sim/CommandLine.hpp"
 #include "tools/vantle-sim/Devices.hpp"
+#include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/Gallery.hpp"
+#include "tools/vantle-sim/PreferenceKeys.hpp"
+#include "tools/vantle-sim/RunFailure.hpp"
 #include "tools/vantle-sim/Scenario.hpp"
+#include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
 namespace {
@@ -15,7 +20,7 @@ namespace {
 constexpr int kBadInput = 2;
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "vantle-sim: %s\n", message.c_str());
+  std::fprintf(stderr, "vantle-sim: %s\n", vantlesim::escapeControls(message).c_str());
   return kBadInput;
 }
 
@@ -23,16 +28,19 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace vantlesim;
+  cleanup::install();
   CLI::App app{"A simulated home screen that loads the library and shows its low-battery prompt.", "vantle-sim"};
   app.require_subcommand(0, 1);
+  app.set_version_flag("--version", std::string("vantle-sim ") + VANTLE_VERSION);
 
   RunOptions run;
   std::string device = "iphone-12", battery = "25:15", state = "unplugged", lpm = "off";
   std::string library = defaultLibrary().string(), prefsFile, root, shots;
   CLI::App* runCommand = app.add_subcommand("run", "Run one scenario and print its timeline (the default).");
-  runCommand->add_option("--device", device, "A device name (see --help) or WIDTHxHEIGHT@SCALE")->capture_default_str();
+  runCommand->add_option("--device", device, "A device name (see below) or WIDTHxHEIGHT@SCALE")->capture_default_str();
   runCommand->add_option("--prefs", prefsFile, "A property list installed as com.tessavin.VantlePrefs");
-  runCommand->add_option("--set", run.preferences.assignments, "KEY=VALUE, one preference over --prefs; repeatable");
+  runCommand->add_option("--set", run.preferences.assignments,
+                         "KEY=VALUE, one preference over --prefs (or over the --root device's own); repeatable");
   runCommand->add_option("--process", run.executablePath, "The executable path of the simulated process")
       ->capture_default_str();
   runCommand->add_option("--battery", battery, "FROM:TO percent, one percent per simulated minute")->capture_default_str();
@@ -42,7 +50,9 @@ int main(int argc, char** argv) {
                          "enable, dismiss, battery-icon, sheet-button or suspend; repeatable, 1 s apart after the "
                          "prompt first shows");
   runCommand->add_option("--shots", shots, "Write a PNG at each notable moment into this folder");
-  runCommand->add_option("--root", root, "The device file-system root (default: a fresh temporary folder)");
+  runCommand->add_option("--root", root,
+                         "The device file-system root (default: a fresh temporary folder); its own preferences "
+                         "are kept unless --prefs or --set is given");
   runCommand->add_option("--library", library, "The library to load")->capture_default_str();
   std::string devices = "Devices:";
   for (const auto& known : knownDevices()) {
@@ -50,6 +60,7 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line, "\n  %-18s %gx%g@%g", known.name.c_str(), known.width, known.height, known.scale);
     devices += line;
   }
+  devices += "\n  or " + customDeviceRule() + "\n\n" + preferenceKeysHelp();
   runCommand->footer(devices);
 
   std::string galleryOut;
@@ -67,13 +78,22 @@ int main(int argc, char** argv) {
   tileCommand->add_option("--out", tileOut)->required();
   tileCommand->add_option("--library", library);
 
+  std::vector<std::string> arguments = withDefaultCommand(argc, argv, "run");
   try {
-    app.parse(argc, argv);
+    checkSingleValues(app, arguments);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - 1);
+    app.parse(reversed);
+    checkNotEmpty(*runCommand, {"--prefs", "--shots", "--root", "--library", "--process"});
+    checkNotEmpty(*galleryCommand, {"--out", "--library"});
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  } catch (const UsageError& e) {
     return fail(e.what());
   }
 
@@ -92,7 +112,7 @@ int main(int argc, char** argv) {
     run.device = parseDevice(device);
     std::tie(run.fromPercent, run.toPercent) = parseBatteryWalk(battery);
     run.state = parseBatteryState(state);
-    if (lpm != "on" && lpm != "off") throw UsageError("--lpm takes on or off, got '" + lpm + "'");
+    if (lpm != "on" && lpm != "off") throw UsageError("--lpm takes on or off, got '" + shown(lpm) + "'");
     run.lowPowerMode = lpm == "on";
     if (!prefsFile.empty()) run.preferences.file = prefsFile;
     if (!shots.empty()) run.shots = shots;
@@ -102,6 +122,9 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const UsageError& e) {
     return fail(e.what());
+  } catch (const RunFailure& e) {
+    std::fprintf(stderr, "vantle-sim: %s\n", escapeControls(e.what()).c_str());
+    return kRunFailed;
   } catch (const std::exception& e) {
     return fail(e.what());
   }
