@@ -71,7 +71,8 @@ struct PressCase {
 class EnableButton : public ::testing::TestWithParam<PressCase> {};
 
 // With the framework on the device, the first press loads it and switches Low
-// Power Mode; without it the press changes nothing but still dismisses and taps.
+// Power Mode on, and a second press leaves it on; without the framework a press
+// changes nothing but still dismisses and taps.
 TEST_P(EnableButton, LoadsTheSettingsFrameworkBeforeSwitching) {
   const PressCase& c = GetParam();
   if (!c.frameworkPresent) sim::leaveOutModule("Preferences");
@@ -84,7 +85,7 @@ TEST_P(EnableButton, LoadsTheSettingsFrameworkBeforeSwitching) {
     EXPECT_EQ(process.lowPowerMode(), c.frameworkPresent);
     EXPECT_EQ(settingsClassPresent(), c.frameworkPresent);
     sim::uikit::tap(reinterpret_cast<id>(part(prompt, "enableButton")));
-    EXPECT_FALSE(process.lowPowerMode()) << "the second press switches back (or never switched)";
+    EXPECT_EQ(process.lowPowerMode(), c.frameworkPresent) << "the second press leaves it as the first did";
     std::vector<std::string> events;
     for (const sim::Event& event : process.events().all())
       if (event.kind == "post" || event.kind == "haptic" || event.kind == "low-power-mode")
@@ -93,7 +94,6 @@ TEST_P(EnableButton, LoadsTheSettingsFrameworkBeforeSwitching) {
     std::vector<std::string> expected;
     if (c.frameworkPresent) expected.push_back("low-power-mode on");
     expected.insert(expected.end(), pressed.begin(), pressed.end());
-    if (c.frameworkPresent) expected.push_back("low-power-mode off");
     expected.insert(expected.end(), pressed.begin(), pressed.end());
     EXPECT_EQ(events, expected);
   });
