@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
 
   RunOptions run;
   std::string device = "iphone-12", battery = "25:15", state = "unplugged", lpm = "off";
-  std::string library = defaultLibrary().string(), prefsFile, root, shots;
+  std::string library = defaultLibrary().string(), prefsFile, root, shots, record;
   CLI::App* runCommand = app.add_subcommand("run", "Run one scenario and print its timeline (the default).");
   runCommand->add_option("--device", device, "A device name (see --help) or WIDTHxHEIGHT@SCALE")->capture_default_str();
   runCommand->add_option("--prefs", prefsFile, "A property list installed as com.tessavin.VantlePrefs");
@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
                          "enable, dismiss, battery-icon, sheet-button or suspend; repeatable, 1 s apart after the "
                          "prompt first shows");
   runCommand->add_option("--shots", shots, "Write a PNG at each notable moment into this folder");
+  runCommand->add_option("--record", record, "Write the run as an animated WebP to this file");
   runCommand->add_option("--root", root, "The device file-system root (default: a fresh temporary folder)");
   runCommand->add_option("--library", library, "The library to load")->capture_default_str();
   std::string devices = "Devices:";
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     run.lowPowerMode = lpm == "on";
     if (!prefsFile.empty()) run.preferences.file = prefsFile;
     if (!shots.empty()) run.shots = shots;
+    if (!record.empty()) run.record = record;
     if (!root.empty()) run.root = root;
     run.library = library;
     runScenario(run);

@@ -10,6 +10,7 @@
 #include "objc/objc.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "tools/vantle-sim/Actions.hpp"
+#include "tools/vantle-sim/Recording.hpp"
 #include "tools/vantle-sim/Screenshots.hpp"
 #include "tools/vantle-sim/Timeline.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
@@ -80,6 +81,7 @@ void runScenario(const RunOptions& options) {
   validate(options);
   std::string preferences = buildPreferences(options.preferences);
   Screenshots shots(options.shots);  // checks the folder can be written
+  Recording recording(options.record);
 
   sim::ProcessConfig config;
   config.executablePath = options.executablePath;
@@ -133,6 +135,7 @@ void runScenario(const RunOptions& options) {
   };
 
   sim::launchApplication();
+  recording.start(clock);
   for (size_t i = 1; i < levels.size(); ++i) {
     double level = levels[i];
     clock.schedule(kMinutesPerPercent * static_cast<double>(i),
@@ -144,9 +147,10 @@ void runScenario(const RunOptions& options) {
   while (clock.now() < limit) {
     if (!tapsScheduled && clock.now() >= walkEnd) scheduleTaps(walkEnd);
     if (tapsScheduled && clock.now() >= lastAction + 1.0 && clock.pendingCount() == 0) break;
-    clock.advance(0.05);
+    recording.advance(clock, 0.05);
   }
   if (shots.enabled()) shots.take("end");
+  recording.finish(clock);
   react = nullptr;
 }
 
