@@ -1,9 +1,6 @@
 #include "tools/vantle-sim/Gallery.hpp"
 
 #include <cairo.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,11 +10,12 @@
 #include "sim/render/Text.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Battery.hpp"
+#include "tools/vantle-sim/Boot.hpp"
 #include "tools/vantle-sim/Devices.hpp"
+#include "tools/vantle-sim/OutputPath.hpp"
 #include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
-
-extern char** environ;
 
 namespace vantlesim {
 namespace {
@@ -46,17 +44,6 @@ std::vector<std::string> lookPreferences(const std::string& style, const std::st
 
 using Surface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
 
-bool runChild(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void label(cairo_t* cr, const std::string& text, double x, double y, double width, double height, bool bold,
            sim::render::Alignment alignment) {
   sim::render::draw(cr, text, sim::render::Font{bold ? 17.0 : 15.0, bold}, sim::render::Rect{x, y, width, height},
@@ -71,7 +58,7 @@ void renderTile(const TileOptions& options) {
   std::string xml = buildPreferences(preferences);
   sim::ProcessConfig config;
   config.device = options.device;
-  sim::Process& process = sim::Process::boot(config);
+  sim::Process& process = bootDevice(config);
   installPreferences(process.root(), xml);
   sim::battery::setState(sim::battery::State::Unplugged);
   sim::battery::setLevel(0.21f);
@@ -101,10 +88,9 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
   std::error_code error;
   if (!std::filesystem::is_regular_file(library, error))
     throw UsageError("cannot load library '" + library.string() + "': no such file");
+  const std::filesystem::path target = resolveOutputFile(out, "--out");
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  std::string pattern = (std::filesystem::temp_directory_path() / "vantle-gallery-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw UsageError("cannot make a temporary folder");
-  std::filesystem::path work = pattern;
+  const std::filesystem::path work = cleanup::makeTemporaryFolder("vantle-gallery");
 
   const auto& devices = knownDevices();
   double columnWidth = 0;
@@ -139,7 +125,7 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
     for (const char* style : kStyles)
       for (const char* look : kLooks) {
         std::filesystem::path tile = work / (device.name + "-" + style + "-" + look + ".png");
-        bool ok = runChild({self.string(), "tile", "--device", device.name, "--style", style, "--look", look, "--out",
+        bool ok = cleanup::runChild({self.string(), "tile", "--device", device.name, "--style", style, "--look", look, "--out",
                             tile.string(), "--library", library.string()});
         Surface image(ok ? cairo_image_surface_create_from_png(tile.c_str()) : nullptr, &cairo_surface_destroy);
         if (!image || cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
@@ -162,15 +148,17 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
   }
   cairo_destroy(cr);
   std::filesystem::remove_all(work, error);
+  cleanup::forgetPath(work);
   if (failed) throw UsageError("some gallery tiles could not be rendered");
-  std::filesystem::path partial = out;
-  partial += ".partial";
-  if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), error);
-  if (cairo_surface_write_to_png(page.get(), partial.c_str()) != CAIRO_STATUS_SUCCESS) {
-    std::filesystem::remove(partial, error);
-    throw UsageError("cannot write '" + out.string() + "'");
-  }
-  std::filesystem::rename(partial, out);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+  std::string problem = "cannot write the picture";
+  bool written = writeWhole(
+      target,
+      [&page](const std::filesystem::path& partial) {
+        return cairo_surface_write_to_png(page.get(), partial.c_str()) == CAIRO_STATUS_SUCCESS;
+      },
+      &problem);
+  if (!written) throw UsageError("cannot write '" + out.string() + "': " + problem);
 }
 
 }  // namespace vantlesim

@@ -7,7 +7,9 @@
 
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Gallery.hpp"
+#include "tools/vantle-sim/RunFailure.hpp"
 #include "tools/vantle-sim/Scenario.hpp"
+#include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
 namespace {
@@ -23,6 +25,7 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace vantlesim;
+  cleanup::install();
   CLI::App app{"A simulated home screen that loads the library and shows its low-battery prompt.", "vantle-sim"};
   app.require_subcommand(0, 1);
 
@@ -104,6 +107,9 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const UsageError& e) {
     return fail(e.what());
+  } catch (const RunFailure& e) {
+    std::fprintf(stderr, "vantle-sim: %s\n", e.what());
+    return kRunFailed;
   } catch (const std::exception& e) {
     return fail(e.what());
   }

@@ -9,7 +9,9 @@
 #include "sim/render/Screen.hpp"
 #include "sim/render/StatusBar.hpp"
 #include "sim/uikit/Animation.hpp"
+#include "tools/vantle-sim/OutputPath.hpp"
 #include "tools/vantle-sim/RecordingPath.hpp"
+#include "tools/vantle-sim/RunFailure.hpp"
 
 namespace vantlesim {
 namespace {
@@ -48,12 +50,6 @@ Recording::Recording(const std::optional<std::filesystem::path>& file) {
 }
 
 Recording::~Recording() = default;
-
-std::filesystem::path Recording::partial() const {
-  std::filesystem::path path = *file_;
-  path += ".partial";
-  return path;
-}
 
 void Recording::start(sim::Clock& clock) {
   if (!enabled()) return;
@@ -109,15 +105,20 @@ void Recording::take(const sim::Clock& clock) {
 void Recording::finish(const sim::Clock& clock) {
   if (!enabled() || !encoder_) return;
   const double end = elapsed_ + std::max(shownSeconds(clock.now() - shownSince_), 1 / kFramesPerSecond);
-  std::error_code ignored;
-  std::filesystem::remove(partial(), ignored);
-  try {
-    encoder_->write(partial(), milliseconds(end));
-    std::filesystem::rename(partial(), *file_);
-  } catch (...) {
-    std::filesystem::remove(partial(), ignored);
-    throw;
-  }
+  std::string error;
+  bool written = writeWhole(
+      *file_,
+      [&](const std::filesystem::path& partial) {
+        try {
+          encoder_->write(partial, milliseconds(end));
+          return true;
+        } catch (const std::runtime_error& e) {
+          error = e.what();
+          return false;
+        }
+      },
+      &error);
+  if (!written) throw RunFailure("recording " + named_.string() + " failed: " + error);
   sim::Process::current().record("recording", named_.string());
 }
 

@@ -31,8 +31,8 @@ class Recording {
   void start(sim::Clock& clock);
   // Moves the clock `seconds` on, taking frames on the way.
   void advance(sim::Clock& clock, double seconds);
-  // Ends the last frame now and writes the file whole; throws
-  // std::runtime_error when it cannot.
+  // Ends the last frame now and writes the file whole; throws RunFailure
+  // when it cannot.
   void finish(const sim::Clock& clock);
 
  private:
@@ -44,7 +44,6 @@ class Recording {
   // Whether anything could have changed on screen since the last look.
   bool mayHaveChanged(const sim::Clock& clock);
   void take(const sim::Clock& clock);
-  std::filesystem::path partial() const;
 
   std::optional<std::filesystem::path> file_;  // where it is written: a link followed
   std::filesystem::path named_;                // as the person named it

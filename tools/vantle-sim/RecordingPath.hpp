@@ -5,9 +5,10 @@
 
 namespace vantlesim {
 
-// The file to write: FILE itself, or the file a link at FILE points to. Makes
-// FILE's folder when it is missing. Throws UsageError when FILE does not end in
-// ".webp", names something other than a regular file, or cannot be written.
+// The file to write: FILE itself, or what links at FILE lead to. Makes the
+// file's folder when it is missing. Throws UsageError when FILE does not end in
+// ".webp", when it or its folder is not what it must be (see OutputPath.hpp),
+// or when the folder cannot be written.
 std::filesystem::path checkRecordingPath(const std::filesystem::path& file);
 
 }  // namespace vantlesim

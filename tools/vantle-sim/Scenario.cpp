@@ -10,7 +10,9 @@
 #include "objc/objc.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "tools/vantle-sim/Actions.hpp"
+#include "tools/vantle-sim/Boot.hpp"
 #include "tools/vantle-sim/Recording.hpp"
+#include "tools/vantle-sim/RunFailure.hpp"
 #include "tools/vantle-sim/Screenshots.hpp"
 #include "tools/vantle-sim/Timeline.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
@@ -91,7 +93,7 @@ void runScenario(const RunOptions& options) {
     std::filesystem::create_directories(*options.root);
     config.root = *options.root;
   }
-  sim::Process& process = sim::Process::boot(config);
+  sim::Process& process = bootDevice(config);
   installPreferences(process.root(), preferences);
 
   // What the scenario does when it sees an event; set up once the library is in.
@@ -144,14 +146,15 @@ void runScenario(const RunOptions& options) {
 
   // Runs until the walk is over, the taps are made and everything has settled.
   const double limit = walkEnd + kTapGap * static_cast<double>(options.taps.size()) + 60.0;
-  while (clock.now() < limit) {
+  while (clock.now() < limit && !shots.failure()) {
     if (!tapsScheduled && clock.now() >= walkEnd) scheduleTaps(walkEnd);
     if (tapsScheduled && clock.now() >= lastAction + 1.0 && clock.pendingCount() == 0) break;
     recording.advance(clock, 0.05);
   }
   if (shots.enabled()) shots.take("end");
-  recording.finish(clock);
   react = nullptr;
+  if (shots.failure()) throw RunFailure(*shots.failure());
+  recording.finish(clock);
 }
 
 }  // namespace vantlesim

@@ -5,37 +5,42 @@
 
 #include "sim/process/Process.hpp"
 #include "sim/render/Screen.hpp"
+#include "tools/vantle-sim/OutputPath.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
 namespace vantlesim {
 
-Screenshots::Screenshots(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {
-  if (!folder_) return;
+Screenshots::Screenshots(std::optional<std::filesystem::path> folder) {
+  if (!folder) return;
+  folder_ = resolveOutputFolder(*folder, "--shots");
+  named_ = *folder;
   std::error_code error;
-  std::filesystem::create_directories(*folder_, error);
   std::filesystem::path probe = *folder_ / ".vantle-sim-write-test";
-  bool writable = !error && static_cast<bool>(std::ofstream(probe));
+  bool writable = static_cast<bool>(std::ofstream(probe));
   std::filesystem::remove(probe, error);
-  if (!writable) throw UsageError("cannot write screenshots into '" + folder_->string() + "'");
+  if (!writable) throw UsageError("cannot write screenshots into '" + folder->string() + "'");
 }
 
 void Screenshots::take(const std::string& moment) {
-  if (!folder_) return;
+  if (!folder_ || failure_) return;
+  ++taken_;
   char name[64];
-  std::snprintf(name, sizeof name, "%02zu-%s.png", written_.size() + 1, moment.c_str());
-  std::filesystem::path file = *folder_ / name;
-  std::filesystem::path partial = file;
-  partial += ".partial";
+  std::snprintf(name, sizeof name, "%02zu-%s.png", taken_, moment.c_str());
+  std::filesystem::path file = named_ / name;  // as the person named the folder
   std::string error;
-  if (!sim::render::renderScreen(partial, &error)) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    std::fprintf(stderr, "vantle-sim: screenshot %s failed: %s\n", file.c_str(), error.c_str());
-    return;
+  try {
+    std::filesystem::path target = resolveOutputFile(*folder_ / name, "--shots");
+    if (writeWhole(
+            target, [&error](const std::filesystem::path& partial) { return sim::render::renderScreen(partial, &error); },
+            &error)) {
+      written_.push_back(target);
+      sim::Process::current().record("screenshot", file.string());
+      return;
+    }
+  } catch (const UsageError& e) {
+    error = e.what();
   }
-  std::filesystem::rename(partial, file);
-  written_.push_back(file);
-  sim::Process::current().record("screenshot", file.string());
+  failure_ = "screenshot " + file.string() + " failed: " + error;
 }
 
 void Screenshots::discard() {

@@ -1,6 +1,8 @@
 #pragma once
 // Screenshots of the simulated screen, numbered in the order they are taken:
 // 01-prompt-shown.png, 02-end.png, ... Each file appears whole or not at all.
+// The first shot that cannot be written ends the taking: failure() says which
+// and why, and the run fails.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,14 +16,20 @@ class Screenshots {
   explicit Screenshots(std::optional<std::filesystem::path> folder);
 
   bool enabled() const { return folder_.has_value(); }
-  // Renders the screen now and records "screenshot PATH".
+  // Renders the screen now and records "screenshot PATH". Every shot counts
+  // toward the numbering, written or not.
   void take(const std::string& moment);
+  // Why a shot could not be written, once one could not.
+  const std::optional<std::string>& failure() const { return failure_; }
   // Removes what this run wrote, after a failure.
   void discard();
 
  private:
-  std::optional<std::filesystem::path> folder_;
+  std::optional<std::filesystem::path> folder_;  // with links followed
+  std::filesystem::path named_;
   std::vector<std::filesystem::path> written_;
+  std::size_t taken_ = 0;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace vantlesim

@@ -1,0 +1,16 @@
+#include "tools/vantle-sim/Boot.hpp"
+
+#include "tools/vantle-sim/TempCleanup.hpp"
+
+namespace vantlesim {
+
+sim::Process& bootDevice(const sim::ProcessConfig& config) {
+  sim::Process* booted = nullptr;
+  cleanup::withoutInterruption([&] {
+    booted = &sim::Process::boot(config);
+    if (config.root.empty()) cleanup::registerPath(booted->root());
+  });
+  return *booted;
+}
+
+}  // namespace vantlesim

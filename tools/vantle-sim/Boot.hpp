@@ -1,0 +1,10 @@
+#pragma once
+// Boots the simulated process; a temporary device root it makes is removed
+// should SIGINT or SIGTERM stop the run.
+#include "sim/process/Process.hpp"
+
+namespace vantlesim {
+
+sim::Process& bootDevice(const sim::ProcessConfig& config);
+
+}  // namespace vantlesim
