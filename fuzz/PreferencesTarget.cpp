@@ -2,7 +2,9 @@
 // snapshot (SettingsChanged), a view module's readings (LoadViewSettings) and
 // every colour of the colour category, all through the kit as on the device.
 // Each plain colour must be the one the file names, else white; and nothing the
-// reads make may outlive them but the library's own caches.
+// reads make may outlive them but the library's own caches. Seeds include lists
+// near and beyond the shape limits (deep nesting, shared references), and
+// scripts/fuzz allows inputs long enough to reach past them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include "fuzz/Check.hpp"
 #include "fuzz/Device.hpp"
 #include "sim/kit/Conversions.hpp"
+#include "sim/kit/PlistLimits.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/runtime/Observer.hpp"
 #include "sim/uikit/Color.hpp"
@@ -72,7 +75,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzdevice::replaceFile(kPreferencesPath, data, size);
-  const auto file = sim::kit::decodePreferences(std::string_view(reinterpret_cast<const char*>(data), size));
+  // What the device reads: nothing from a file beyond the shape limits, which
+  // must not be handed to the parser here either.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const auto file =
+      sim::kit::exceedsPlistLimits(bytes) ? sim::kit::DecodedPreferences{} : sim::kit::decodePreferences(bytes);
 
   void* pool = objc_autoreleasePoolPush();
   SettingsChanged();

@@ -11,6 +11,10 @@ using namespace testcli;
 
 namespace {
 
+// A shared library that loads but is not a Vantle library.
+const std::string SIM_RUNTIME_PATH =
+    (std::filesystem::path(VANTLE_LIBRARY_PATH).parent_path() / "sim" / "libsimobjc.so").string();
+
 struct BadCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -36,12 +40,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"UnknownKey", {"run", "--set", "toggleEverything=YES"}, "toggleEverything"},
                       BadCase{"UnknownAction", {"run", "--tap", "shake"}, "shake"},
                       BadCase{"WrongType", {"run", "--set", "alertPercentage=twenty"}, "alertPercentage"},
-                      BadCase{"MalformedColour", {"run", "--set", "iconChroma=#12"}, "iconChroma"},
                       BadCase{"BatteryOutOfRange", {"run", "--battery", "120:10"}, "0 to 100"},
                       BadCase{"BatteryMalformed", {"run", "--battery", "25-15"}, "FROM:TO"},
                       BadCase{"MissingPreferences", {"run", "--prefs", "/nonexistent/prefs.plist"}, "prefs.plist"},
                       BadCase{"MissingLibrary", {"run", "--library", "/nonexistent/Vantle.so"}, "Vantle.so"},
-                      BadCase{"BadState", {"run", "--state", "sideways"}, "sideways"}),
+                      BadCase{"BadState", {"run", "--state", "sideways"}, "sideways"},
+                      BadCase{"DeviceNarrowerThanAnyIphone", {"run", "--device", "250x600@2"}, "320"},
+                      BadCase{"DeviceOfTwoHundredPoints", {"run", "--device", "200x400@2"}, "320"},
+                      BadCase{"IntegerOutOfRange", {"run", "--set", "alertPercentage=99999999999"}, "out of range"},
+                      BadCase{"DuplicateOption", {"run", "--device", "iphone-se", "--device", "iphone-x"},
+                              "--device was given more than once"},
+                      BadCase{"DuplicateOutput", {"gallery", "--out", "a.png", "--out", "b.png"}, "--out was given"},
+                      BadCase{"EmptyShots", {"run", "--shots", ""}, "--shots needs a value"},
+                      BadCase{"EmptyPrefs", {"run", "--prefs", ""}, "--prefs needs a value"},
+                      BadCase{"EmptyRoot", {"run", "--root", ""}, "--root needs a value"},
+                      BadCase{"LibraryIsAFolder", {"run", "--library", "/"}, "is a folder"},
+                      BadCase{"LibraryIsNotVantle", {"run", "--library", SIM_RUNTIME_PATH}, "not a Vantle library"},
+                      BadCase{"OptionsWithoutRunAreChecked", {"--device", "nokia-3310"}, "nokia-3310"}),
     [](const auto& param) { return param.param.name; });
 
 TEST(BadInput, ABrokenPropertyListIsRefusedAndNoScreenshotIsLeft) {
@@ -57,6 +72,24 @@ TEST(BadInput, ABrokenPropertyListIsRefusedAndNoScreenshotIsLeft) {
       anyPng = anyPng || entry.path().extension() == ".png";
   EXPECT_FALSE(anyPng);
   std::filesystem::remove_all(dir);
+}
+
+// A value echoed back is cut short, and its control characters are written out,
+// so that the message stays one readable line.
+TEST(BadInput, EchoedValuesAreShortenedAndEscaped) {
+  const std::string hostile = "\x1b[31m" + std::string(500, 'x') + "\nnext";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"run", "--device", hostile}, {"run", "--battery", hostile},
+        {"run", "--set", "alertPercentage=" + hostile}, {"run", "--tap", hostile}}) {
+    Result r = run(arguments);
+    SCOPED_TRACE(arguments[1]);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\\x1B[31m"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("..."), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
+    EXPECT_LT(r.err.size(), 500u) << r.err;
+  }
 }
 
 TEST(Help, EverySubcommandHasHelp) {

@@ -127,4 +127,19 @@ INSTANTIATE_TEST_SUITE_P(Looks, ShotLooks,
                                            LookCase{"CapsuleCustom", "1", kCustom, 195, 44, LookCase::Custom}),
                          [](const auto& param) { return param.param.name; });
 
+// Taps repeated many times bring the sheet back as often; past twenty shots only
+// the end is shot, and a note says so.
+TEST_F(Shots, RepeatedMomentsAreCappedAndTheEndIsStillShot) {
+  std::vector<std::string> arguments = {"run", "--set", "toggleVantle=YES", "--battery", "21:20", "--shots", dir.string()};
+  for (int i = 0; i < 25; ++i) arguments.insert(arguments.end(), {"--tap", "battery-icon", "--tap", "sheet-button"});
+  Result r = run(arguments);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::size_t pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) pictures += entry.path().extension() == ".png";
+  EXPECT_EQ(pictures, 21u);
+  EXPECT_TRUE(std::filesystem::exists(dir / "20-sheet-shown.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "21-end.png"));
+  EXPECT_NE(r.err.find("later moments are not shot"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -73,4 +73,67 @@ TEST(Timeline, DisabledLibraryInstallsNothingAndShowsNothing) {
   for (const auto& line : lines) EXPECT_NE(line.rfind("hook ", 0), 0u) << line;
 }
 
+// The first battery line is where the walk starts, in the state asked for; no
+// line before it says anything else.
+struct WalkStart {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* first;
+};
+
+class WalkStarts : public ::testing::TestWithParam<WalkStart> {};
+
+TEST_P(WalkStarts, HaveOneStartingBatteryLine) {
+  std::vector<std::string> arguments = {"run"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  Result r = run(arguments);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> batteryLines;
+  for (const std::string& line : events(r.out))
+    if (line.rfind("battery ", 0) == 0) batteryLines.push_back(line);
+  ASSERT_FALSE(batteryLines.empty()) << r.out;
+  EXPECT_EQ(batteryLines.front(), GetParam().first) << r.out;
+  EXPECT_EQ(r.out.find("0.000  " + std::string(GetParam().first)), 0u) << "the timeline starts with it:\n" << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkStarts,
+    ::testing::Values(WalkStart{"Default", {}, "battery 25% unplugged"},
+                      WalkStart{"Charging", {"--state", "charging", "--battery", "21:20"}, "battery 21% charging"},
+                      WalkStart{"FromFull", {"--battery", "100:99"}, "battery 100% unplugged"},
+                      WalkStart{"FullAtHundred", {"--state", "full", "--battery", "100:100"}, "battery 100% full"},
+                      WalkStart{"Rising", {"--battery", "15.5:17"}, "battery 15.5% unplugged"}),
+    [](const auto& param) { return param.param.name; });
+
+// The README's sample is what a run prints: every line of it appears, in order.
+TEST(Timeline, ReadmeSampleMatchesARun) {
+  const std::string readme = slurp(VANTLE_SOURCE_DIR "/README.md");
+  const std::string marker = "<!-- sample: ";
+  auto at = readme.find(marker);
+  ASSERT_NE(at, std::string::npos) << "the README names the command of its sample";
+  auto end = readme.find(" -->", at);
+  std::string command = readme.substr(at + marker.size(), end - at - marker.size());
+  auto block = readme.find("```\n", end) + 4;
+  auto blockEnd = readme.find("```", block);
+  std::vector<std::string> sample = events(readme.substr(block, blockEnd - block));
+  ASSERT_FALSE(sample.empty());
+
+  std::vector<std::string> arguments;
+  size_t from = 0;
+  while (from < command.size()) {
+    size_t space = command.find(' ', from);
+    if (space == std::string::npos) space = command.size();
+    arguments.push_back(command.substr(from, space - from));
+    from = space + 1;
+  }
+  arguments.erase(arguments.begin());  // the program's own name
+  Result r = run(arguments);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(inOrder(events(r.out), sample)) << r.out;
+  EXPECT_TRUE(contains(sample, "frame BannerView {10,-150,370,110}")) << "the slide-out";
+  bool threshold = false;
+  for (const auto& line : sample) threshold = threshold || line.rfind("threshold ", 0) == 0;
+  EXPECT_TRUE(threshold) << "the threshold line";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/DeviceRoot.hpp"
+#include "support/HostilePlists.hpp"
 #include "sim/kit/PreferenceStore.hpp"
 #include "sim/process/Diagnostics.hpp"
 
@@ -85,6 +86,11 @@ TEST_F(PreferenceFiles, BrokenFileGivesDefaultsAndIsNotedOnce) {
          d.write(identifier, kittest::xmlDocument(validBody));
          fs::resize_file(d.fileOf(identifier), PreferenceStore::maxFileSize + 1);
        }},
+      // Beyond the shape limits, though the parser would take them (slowly, or by
+      // running out of memory or stack).
+      {"shared-reference bomb", [](const auto& d) { d.write(identifier, hostile::sharedReferenceBomb(10, 10)); }},
+      {"deep binary nesting", [](const auto& d) { d.write(identifier, hostile::nestedBinary(40000)); }},
+      {"deep XML nesting", [](const auto& d) { d.write(identifier, hostile::nestedXml(40000)); }},
       {"directory", [](const auto& d) { fs::create_directory(d.fileOf(identifier)); }},
       {"fifo", [](const auto& d) { ASSERT_EQ(::mkfifo(d.fileOf(identifier).c_str(), 0644), 0); }},
       {"symbolic link",

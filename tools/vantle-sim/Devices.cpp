@@ -3,9 +3,20 @@
 #include <cmath>
 #include <regex>
 
+#include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
 namespace vantlesim {
+namespace {
+
+// iPhones are 320 points wide or more; below that the prompt's parts overlap.
+constexpr double kMinWidth = 320, kMinHeight = 480, kMaxSide = 1400;
+
+}  // namespace
+
+std::string customDeviceRule() {
+  return "WIDTHxHEIGHT@SCALE with a width of 320 to 1400 points, a height of 480 to 1400 and a scale of 1 to 3";
+}
 
 const std::vector<sim::DeviceModel>& knownDevices() {
   static const std::vector<sim::DeviceModel> devices = {
@@ -24,13 +35,12 @@ sim::DeviceModel parseDevice(const std::string& text) {
   if (std::regex_match(text, m, custom)) {
     double width = std::stod(m[1]);
     double height = std::stod(m[2]);
-    if (width >= 200 && width <= 1400 && height >= 200 && height <= 1400)
+    if (width >= kMinWidth && width <= kMaxSide && height >= kMinHeight && height <= kMaxSide)
       return sim::DeviceModel{text, width, height, std::stod(m[3])};
   }
   std::string names;
   for (const sim::DeviceModel& device : knownDevices()) names += (names.empty() ? "" : ", ") + device.name;
-  throw UsageError("unknown device '" + text + "': use one of " + names +
-                   ", or WIDTHxHEIGHT@SCALE with 200 to 1400 points and a scale of 1 to 3");
+  throw UsageError("unknown device '" + shown(text) + "': use one of " + names + ", or " + customDeviceRule());
 }
 
 }  // namespace vantlesim

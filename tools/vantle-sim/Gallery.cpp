@@ -1,8 +1,11 @@
 #include "tools/vantle-sim/Gallery.hpp"
 
 #include <cairo.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "sim/uikit/Battery.hpp"
 #include "tools/vantle-sim/Boot.hpp"
 #include "tools/vantle-sim/Devices.hpp"
+#include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/OutputPath.hpp"
 #include "tools/vantle-sim/Settings.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
@@ -44,6 +48,23 @@ std::vector<std::string> lookPreferences(const std::string& style, const std::st
 
 using Surface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
 
+// "gallery: tile 12 of 54" on one line that keeps being rewritten, when stderr is
+// a terminal; nothing otherwise, so logs and scripts see only errors.
+class Progress {
+ public:
+  explicit Progress(std::size_t total) : total_(total), shown_(::isatty(STDERR_FILENO) == 1) {}
+  void step() {
+    if (shown_) std::fprintf(stderr, "\rgallery: tile %zu of %zu", ++done_, total_);
+  }
+  void finish() {
+    if (shown_) std::fprintf(stderr, "\rgallery: %zu tiles rendered, laying them out\n", total_);
+  }
+
+ private:
+  std::size_t total_, done_ = 0;
+  bool shown_;
+};
+
 void label(cairo_t* cr, const std::string& text, double x, double y, double width, double height, bool bold,
            sim::render::Alignment alignment) {
   sim::render::draw(cr, text, sim::render::Font{bold ? 17.0 : 15.0, bold}, sim::render::Rect{x, y, width, height},
@@ -62,9 +83,7 @@ void renderTile(const TileOptions& options) {
   installPreferences(process.root(), xml);
   sim::battery::setState(sim::battery::State::Unplugged);
   sim::battery::setLevel(0.21f);
-  std::string error;
-  if (!process.loadLibrary(options.library, &error))
-    throw UsageError("cannot load library '" + options.library.string() + "': " + error);
+  loadVantleLibrary(libraryPath(options.library));
   sim::launchApplication();
   process.clock().advance(1.0);
   sim::battery::setLevel(0.20f);
@@ -84,11 +103,10 @@ void renderTile(const TileOptions& options) {
     throw UsageError("cannot write '" + options.out.string() + "'");
 }
 
-void renderGallery(const std::filesystem::path& out, const std::filesystem::path& library) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(library, error))
-    throw UsageError("cannot load library '" + library.string() + "': no such file");
+void renderGallery(const std::filesystem::path& out, const std::filesystem::path& given) {
+  const std::filesystem::path library = libraryPath(given);
   const std::filesystem::path target = resolveOutputFile(out, "--out");
+  std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::filesystem::path work = cleanup::makeTemporaryFolder("vantle-gallery");
 
@@ -115,6 +133,7 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
 
   int row = 0;
   bool failed = false;
+  Progress progress(devices.size() * std::size(kStyles) * std::size(kLooks));
   for (const auto& device : devices) {
     double y = kHeaderHeight + row * (kTileHeight + kGap);
     char size[64];
@@ -125,6 +144,7 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
     for (const char* style : kStyles)
       for (const char* look : kLooks) {
         std::filesystem::path tile = work / (device.name + "-" + style + "-" + look + ".png");
+        progress.step();
         bool ok = cleanup::runChild({self.string(), "tile", "--device", device.name, "--style", style, "--look", look, "--out",
                             tile.string(), "--library", library.string()});
         Surface image(ok ? cairo_image_surface_create_from_png(tile.c_str()) : nullptr, &cairo_surface_destroy);
@@ -147,6 +167,7 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
     ++row;
   }
   cairo_destroy(cr);
+  progress.finish();
   std::filesystem::remove_all(work, error);
   cleanup::forgetPath(work);
   if (failed) throw UsageError("some gallery tiles could not be rendered");

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "tools/vantle-sim/CommandLine.hpp"
 #include "tools/vantle-sim/Devices.hpp"
+#include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/Gallery.hpp"
+#include "tools/vantle-sim/PreferenceKeys.hpp"
 #include "tools/vantle-sim/RunFailure.hpp"
 #include "tools/vantle-sim/Scenario.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
@@ -17,7 +20,7 @@ namespace {
 constexpr int kBadInput = 2;
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "vantle-sim: %s\n", message.c_str());
+  std::fprintf(stderr, "vantle-sim: %s\n", vantlesim::escapeControls(message).c_str());
   return kBadInput;
 }
 
@@ -28,14 +31,16 @@ int main(int argc, char** argv) {
   cleanup::install();
   CLI::App app{"A simulated home screen that loads the library and shows its low-battery prompt.", "vantle-sim"};
   app.require_subcommand(0, 1);
+  app.set_version_flag("--version", std::string("vantle-sim ") + VANTLE_VERSION);
 
   RunOptions run;
   std::string device = "iphone-12", battery = "25:15", state = "unplugged", lpm = "off";
   std::string library = defaultLibrary().string(), prefsFile, root, shots, record;
   CLI::App* runCommand = app.add_subcommand("run", "Run one scenario and print its timeline (the default).");
-  runCommand->add_option("--device", device, "A device name (see --help) or WIDTHxHEIGHT@SCALE")->capture_default_str();
+  runCommand->add_option("--device", device, "A device name (see below) or WIDTHxHEIGHT@SCALE")->capture_default_str();
   runCommand->add_option("--prefs", prefsFile, "A property list installed as com.tessavin.VantlePrefs");
-  runCommand->add_option("--set", run.preferences.assignments, "KEY=VALUE, one preference over --prefs; repeatable");
+  runCommand->add_option("--set", run.preferences.assignments,
+                         "KEY=VALUE, one preference over --prefs (or over the --root device's own); repeatable");
   runCommand->add_option("--process", run.executablePath, "The executable path of the simulated process")
       ->capture_default_str();
   runCommand->add_option("--battery", battery, "FROM:TO percent, one percent per simulated minute")->capture_default_str();
@@ -46,7 +51,9 @@ int main(int argc, char** argv) {
                          "prompt first shows");
   runCommand->add_option("--shots", shots, "Write a PNG at each notable moment into this folder");
   runCommand->add_option("--record", record, "Write the run as an animated WebP to this file");
-  runCommand->add_option("--root", root, "The device file-system root (default: a fresh temporary folder)");
+  runCommand->add_option("--root", root,
+                         "The device file-system root (default: a fresh temporary folder); its own preferences "
+                         "are kept unless --prefs or --set is given");
   runCommand->add_option("--library", library, "The library to load")->capture_default_str();
   std::string devices = "Devices:";
   for (const auto& known : knownDevices()) {
@@ -54,6 +61,7 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line, "\n  %-18s %gx%g@%g", known.name.c_str(), known.width, known.height, known.scale);
     devices += line;
   }
+  devices += "\n  or " + customDeviceRule() + "\n\n" + preferenceKeysHelp();
   runCommand->footer(devices);
 
   std::string galleryOut;
@@ -71,13 +79,22 @@ int main(int argc, char** argv) {
   tileCommand->add_option("--out", tileOut)->required();
   tileCommand->add_option("--library", library);
 
+  std::vector<std::string> arguments = withDefaultCommand(argc, argv, "run");
   try {
-    app.parse(argc, argv);
+    checkSingleValues(app, arguments);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - 1);
+    app.parse(reversed);
+    checkNotEmpty(*runCommand, {"--prefs", "--shots", "--record", "--root", "--library", "--process"});
+    checkNotEmpty(*galleryCommand, {"--out", "--library"});
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  } catch (const UsageError& e) {
     return fail(e.what());
   }
 
@@ -96,7 +113,7 @@ int main(int argc, char** argv) {
     run.device = parseDevice(device);
     std::tie(run.fromPercent, run.toPercent) = parseBatteryWalk(battery);
     run.state = parseBatteryState(state);
-    if (lpm != "on" && lpm != "off") throw UsageError("--lpm takes on or off, got '" + lpm + "'");
+    if (lpm != "on" && lpm != "off") throw UsageError("--lpm takes on or off, got '" + shown(lpm) + "'");
     run.lowPowerMode = lpm == "on";
     if (!prefsFile.empty()) run.preferences.file = prefsFile;
     if (!shots.empty()) run.shots = shots;
@@ -108,7 +125,7 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     return fail(e.what());
   } catch (const RunFailure& e) {
-    std::fprintf(stderr, "vantle-sim: %s\n", e.what());
+    std::fprintf(stderr, "vantle-sim: %s\n", escapeControls(e.what()).c_str());
     return kRunFailed;
   } catch (const std::exception& e) {
     return fail(e.what());

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/OutputPath.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
@@ -21,7 +22,7 @@ bool endsInWebp(const std::filesystem::path& file) {
 
 std::filesystem::path checkRecordingPath(const std::filesystem::path& file) {
   if (!file.empty() && !endsInWebp(file))
-    throw UsageError("--record writes an animated WebP: name the file *.webp, got '" + file.string() + "'");
+    throw UsageError("--record writes an animated WebP: name the file *.webp, got '" + shown(file.string()) + "'");
   std::filesystem::path target = resolveOutputFile(file, "--record");
   std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::error_code error;

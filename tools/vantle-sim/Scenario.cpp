@@ -1,7 +1,5 @@
 #include "tools/vantle-sim/Scenario.hpp"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -11,6 +9,8 @@
 #include "sim/springboard/Launch.hpp"
 #include "tools/vantle-sim/Actions.hpp"
 #include "tools/vantle-sim/Boot.hpp"
+#include "tools/vantle-sim/Echo.hpp"
+#include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/Recording.hpp"
 #include "tools/vantle-sim/RunFailure.hpp"
 #include "tools/vantle-sim/Screenshots.hpp"
@@ -40,13 +40,14 @@ std::vector<double> walk(double from, double to) {
 void validate(const RunOptions& options) {
   for (const std::string& tap : options.taps)
     if (std::find(tapActions().begin(), tapActions().end(), tap) == tapActions().end())
-      throw UsageError("unknown --tap action '" + tap + "': use enable, dismiss, battery-icon, sheet-button or suspend");
+      throw UsageError("unknown --tap action '" + shown(tap) +
+                       "': use enable, dismiss, battery-icon, sheet-button or suspend");
   std::error_code error;
-  if (!std::filesystem::is_regular_file(options.library, error))
-    throw UsageError("cannot load library '" + options.library.string() + "': no such file");
   if (options.root && std::filesystem::exists(*options.root, error) && !std::filesystem::is_directory(*options.root, error))
-    throw UsageError("--root '" + options.root->string() + "' is not a folder");
+    throw UsageError("--root '" + shown(options.root->string()) + "' is not a folder");
 }
+
+void note(const std::string& text) { std::fprintf(stderr, "vantle-sim: note: %s\n", text.c_str()); }
 
 }  // namespace
 
@@ -59,10 +60,10 @@ std::pair<double, double> parseBatteryWalk(const std::string& text) {
   static const std::regex form(R"(([0-9]{1,3}(?:\.[0-9]{1,2})?):([0-9]{1,3}(?:\.[0-9]{1,2})?))");
   std::smatch m;
   if (!std::regex_match(text, m, form))
-    throw UsageError("--battery takes FROM:TO in percent, such as 25:15 or 20.5:19.75, got '" + text + "'");
+    throw UsageError("--battery takes FROM:TO in percent, such as 25:15 or 20.5:19.75, got '" + shown(text) + "'");
   double from = std::stod(m[1]);
   double to = std::stod(m[2]);
-  if (from > 100 || to > 100) throw UsageError("--battery levels must lie from 0 to 100, got '" + text + "'");
+  if (from > 100 || to > 100) throw UsageError("--battery levels must lie from 0 to 100, got '" + shown(text) + "'");
   return {from, to};
 }
 
@@ -70,7 +71,7 @@ sim::battery::State parseBatteryState(const std::string& text) {
   if (text == "unplugged") return sim::battery::State::Unplugged;
   if (text == "charging") return sim::battery::State::Charging;
   if (text == "full") return sim::battery::State::Full;
-  throw UsageError("--state takes unplugged, charging or full, got '" + text + "'");
+  throw UsageError("--state takes unplugged, charging or full, got '" + shown(text) + "'");
 }
 
 std::filesystem::path defaultLibrary() {
@@ -81,9 +82,15 @@ std::filesystem::path defaultLibrary() {
 
 void runScenario(const RunOptions& options) {
   validate(options);
-  std::string preferences = buildPreferences(options.preferences);
+  const std::filesystem::path library = libraryPath(options.library);
+  Preferences wanted = options.preferences;
+  if (options.root) wanted.existing = preferencesFile(*options.root);
+  PreparedPreferences preferences = preparePreferences(wanted);
   Screenshots shots(options.shots);  // checks the folder can be written
   Recording recording(options.record);
+  for (const std::string& text : preferences.notes) note(text);
+  if (options.state == sim::battery::State::Full && options.fromPercent < 100)
+    note("--state full below 100%: on a phone a full battery is at 100%");
 
   sim::ProcessConfig config;
   config.executablePath = options.executablePath;
@@ -94,7 +101,12 @@ void runScenario(const RunOptions& options) {
     config.root = *options.root;
   }
   sim::Process& process = bootDevice(config);
-  installPreferences(process.root(), preferences);
+  if (preferences.xml) installPreferences(process.root(), *preferences.xml);
+
+  // The walk starts where it starts, in the state asked for, with one line.
+  std::vector<double> levels = walk(options.fromPercent, options.toPercent);
+  sim::battery::setState(options.state);
+  sim::battery::setLevel(static_cast<float>(levels.front() / 100.0));
 
   // What the scenario does when it sees an event; set up once the library is in.
   std::function<void(const sim::Event&)> react;
@@ -102,16 +114,12 @@ void runScenario(const RunOptions& options) {
     if (react) react(event);
   });
 
-  sim::battery::setState(options.state);
-  std::vector<double> levels = walk(options.fromPercent, options.toPercent);
-  sim::battery::setLevel(static_cast<float>(levels.front() / 100.0));
-
-  std::string error;
-  if (!process.loadLibrary(options.library, &error)) {
-    shots.discard();
-    throw UsageError("cannot load library '" + options.library.string() + "': " + error);
-  }
-  Actions actions(options.library);
+  holdTimeline();
+  process.record("battery", sim::battery::percentText(sim::battery::level()) + " " +
+                                sim::battery::stateName(sim::battery::state()));
+  loadVantleLibrary(library);
+  releaseTimeline();
+  Actions actions(library);
   sim::Clock& clock = process.clock();
   double walkEnd = kMinutesPerPercent * static_cast<double>(levels.size() - 1);
 

@@ -23,6 +23,13 @@ Screenshots::Screenshots(std::optional<std::filesystem::path> folder) {
 
 void Screenshots::take(const std::string& moment) {
   if (!folder_ || failure_) return;
+  if (moment != "end" && taken_ >= kMaxMoments) {
+    if (!capNoted_)
+      std::fprintf(stderr, "vantle-sim: note: %zu screenshots taken; later moments are not shot, the end still is\n",
+                   kMaxMoments);
+    capNoted_ = true;
+    return;
+  }
   ++taken_;
   char name[64];
   std::snprintf(name, sizeof name, "%02zu-%s.png", taken_, moment.c_str());

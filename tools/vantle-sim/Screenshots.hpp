@@ -12,6 +12,10 @@ namespace vantlesim {
 
 class Screenshots {
  public:
+  // Taps repeated many times bring the prompt back many times; past this many
+  // shots only the end is shot (so at most kMaxMoments + 1 files).
+  static constexpr std::size_t kMaxMoments = 20;
+
   // Makes the folder; throws UsageError when it cannot be written.
   explicit Screenshots(std::optional<std::filesystem::path> folder);
 
@@ -29,6 +33,7 @@ class Screenshots {
   std::filesystem::path named_;
   std::vector<std::filesystem::path> written_;
   std::size_t taken_ = 0;
+  bool capNoted_ = false;
   std::optional<std::string> failure_;
 };
 

@@ -5,98 +5,145 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 
 #include "sim/kit/Conversions.hpp"
+#include "sim/kit/PlistLimits.hpp"
+#include "sim/kit/PreferenceStore.hpp"
+#include "tools/vantle-sim/Echo.hpp"
+#include "tools/vantle-sim/PreferenceKeys.hpp"
+#include "tools/vantle-sim/PreferenceNotes.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
 namespace vantlesim {
 namespace {
 
-enum class KeyType { Bool, Int, Text, Colour };
-
-const std::map<std::string, KeyType>& keyTypes() {
-  static const std::map<std::string, KeyType> keys = {
-      {"toggleVantle", KeyType::Bool},         {"toggleColourScheme", KeyType::Bool},
-      {"toggleHaptic", KeyType::Bool},         {"toggleQuickAction", KeyType::Bool},
-      {"vantleInterfaceStyle", KeyType::Int},  {"vantleHapticStrength", KeyType::Int},
-      {"alertPercentage", KeyType::Int},       {"vantleInterfaceAppearance", KeyType::Text},
-      {"backgroundChroma", KeyType::Colour},   {"fontChroma", KeyType::Colour},
-      {"iconChroma", KeyType::Colour},         {"disableChroma", KeyType::Colour},
-      {"enableChroma", KeyType::Colour},       {"bodyChroma", KeyType::Colour},
-      {"pinChroma", KeyType::Colour},          {"containerChroma", KeyType::Colour},
-  };
-  return keys;
-}
-
 using Plist = std::unique_ptr<void, void (*)(plist_t)>;
 
-Plist readFile(const std::filesystem::path& file) {
+constexpr std::size_t kMaxFileSize = sim::kit::PreferenceStore::maxFileSize;
+
+// A property list from `file`, named `what` in messages; its shape is checked
+// before the list library sees it.
+Plist readFile(const std::filesystem::path& file, const std::string& what) {
   std::error_code error;
   auto size = std::filesystem::file_size(file, error);
-  if (error || !std::filesystem::is_regular_file(file))
-    throw UsageError("cannot read preferences file '" + file.string() + "'");
-  if (size > (1u << 20)) throw UsageError("preferences file '" + file.string() + "' is larger than 1 MiB");
+  if (error || !std::filesystem::is_regular_file(file)) throw UsageError("cannot read " + what);
+  if (size > kMaxFileSize) throw UsageError(what + " is larger than 1 MiB");
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) throw UsageError("cannot read preferences file '" + file.string() + "'");
+  if (!in.good() && !in.eof()) throw UsageError("cannot read " + what);
+  if (auto beyond = sim::kit::exceedsPlistLimits(bytes)) throw UsageError(what + " is refused: " + *beyond);
   plist_t root = nullptr;
   if (!bytes.empty()) plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   Plist plist(root, &plist_free);
   if (root == nullptr || plist_get_node_type(root) != PLIST_DICT)
-    throw UsageError("preferences file '" + file.string() + "' is not a property list holding a dictionary");
+    throw UsageError(what + " is not a property list holding a dictionary");
   return plist;
+}
+
+bool looksLikeWholeNumber(const std::string& text) {
+  std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  return digits < text.size() && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 plist_t typedValue(const std::string& key, KeyType type, const std::string& text) {
   switch (type) {
     case KeyType::Bool:
       if (auto value = sim::kit::parseBool(text)) return plist_new_bool(*value ? 1 : 0);
-      throw UsageError("--set " + key + ": expected YES, NO, true, false, 1 or 0, got '" + text + "'");
+      throw UsageError("--set " + key + ": expected YES, NO, true, false, 1 or 0, got '" + shown(text) + "'");
     case KeyType::Int:
       if (auto value = sim::kit::parseInt(text))
         return plist_new_uint(static_cast<uint64_t>(static_cast<int64_t>(*value)));
-      throw UsageError("--set " + key + ": expected a whole number, got '" + text + "'");
-    case KeyType::Colour:
-      if (sim::kit::parseColour(text)) return plist_new_string(text.c_str());
-      throw UsageError("--set " + key + ": expected a colour RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA, got '" +
-                       text + "'");
+      if (looksLikeWholeNumber(text))
+        throw UsageError("--set " + key + ": " + shown(text) + " is out of range (-2147483648 to 2147483647)");
+      throw UsageError("--set " + key + ": expected a whole number, got '" + shown(text) + "'");
+    case KeyType::Colour:  // a text the library cannot read is kept, and noted, as a file's would be
     case KeyType::Text:
       return plist_new_string(text.c_str());
   }
   return nullptr;
 }
 
-}  // namespace
-
-std::string buildPreferences(const Preferences& preferences) {
-  Plist root = preferences.file ? readFile(*preferences.file) : Plist(plist_new_dict(), &plist_free);
-  for (const std::string& assignment : preferences.assignments) {
-    auto equals = assignment.find('=');
-    if (equals == std::string::npos || equals == 0)
-      throw UsageError("--set takes KEY=VALUE, got '" + assignment + "'");
-    std::string key = assignment.substr(0, equals);
-    auto type = keyTypes().find(key);
-    if (type == keyTypes().end()) {
-      std::string known;
-      for (const auto& [name, kind] : keyTypes()) known += (known.empty() ? "" : ", ") + name;
-      throw UsageError("unknown preference key '" + key + "': known keys are " + known);
-    }
-    plist_dict_set_item(root.get(), key.c_str(), typedValue(key, type->second, assignment.substr(equals + 1)));
+void apply(plist_t root, const std::string& assignment) {
+  auto equals = assignment.find('=');
+  if (equals == std::string::npos || equals == 0)
+    throw UsageError("--set takes KEY=VALUE, got '" + shown(assignment) + "'");
+  std::string key = assignment.substr(0, equals);
+  const PreferenceKey* known = findPreferenceKey(key);
+  if (known == nullptr) {
+    std::string names;
+    for (const PreferenceKey& each : preferenceKeys()) names += (names.empty() ? "" : ", ") + std::string(each.name);
+    throw UsageError("unknown preference key '" + shown(key) + "': known keys are " + names);
   }
+  plist_dict_set_item(root, key.c_str(), typedValue(key, known->type, assignment.substr(equals + 1)));
+}
+
+std::string toXml(plist_t root) {
   char* xml = nullptr;
   uint32_t length = 0;
-  plist_to_xml(root.get(), &xml, &length);
+  plist_to_xml(root, &xml, &length);
   std::string text(xml != nullptr ? xml : "", length);
   plist_to_xml_free(xml);
   return text;
 }
 
+// The device reads the file with the same limits; what it would refuse is an
+// error here, before the run.
+sim::kit::Preferences asTheDeviceReadsIt(const std::string& xml) {
+  if (xml.size() > kMaxFileSize)
+    throw UsageError("the preferences come to " + std::to_string(xml.size()) +
+                     " bytes written out, over the device's limit of 1 MiB");
+  if (auto beyond = sim::kit::exceedsPlistLimits(xml)) throw UsageError("the device would refuse the preferences: " + *beyond);
+  sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(xml);
+  if (!decoded.entries) throw UsageError("the device would refuse the preferences: " + decoded.problem);
+  return std::move(*decoded.entries);
+}
+
+}  // namespace
+
+std::filesystem::path preferencesFile(const std::filesystem::path& root) {
+  return root / "var/mobile/Library/Preferences" / (std::string(kPreferencesIdentifier) + ".plist");
+}
+
+PreparedPreferences preparePreferences(const Preferences& preferences) {
+  std::error_code error;
+  const bool existing = preferences.existing && std::filesystem::exists(*preferences.existing, error);
+  Plist root(nullptr, &plist_free);
+  if (preferences.file) {
+    root = readFile(*preferences.file, "preferences file '" + shown(preferences.file->string()) + "'");
+  } else if (existing) {
+    const std::string what = "the device's preferences file '" + shown(preferences.existing->string()) + "'";
+    if (preferences.assignments.empty()) {
+      // Left as it is; read only to say what the library will make of it.
+      try {
+        Plist kept = readFile(*preferences.existing, what);
+        return PreparedPreferences{std::nullopt, preferenceNotes(asTheDeviceReadsIt(toXml(kept.get())))};
+      } catch (const UsageError& unreadable) {
+        return PreparedPreferences{std::nullopt, {std::string(unreadable.what()) + "; the library uses its defaults"}};
+      }
+    }
+    root = readFile(*preferences.existing, what);
+  } else {
+    root = Plist(plist_new_dict(), &plist_free);
+  }
+  for (const std::string& assignment : preferences.assignments) apply(root.get(), assignment);
+  if (!preferences.file && preferences.assignments.empty()) return PreparedPreferences{};
+  std::string xml = toXml(root.get());
+  std::vector<std::string> notes = preferenceNotes(asTheDeviceReadsIt(xml));
+  return PreparedPreferences{std::move(xml), std::move(notes)};
+}
+
+std::string buildPreferences(const Preferences& preferences) {
+  PreparedPreferences prepared = preparePreferences(preferences);
+  if (prepared.xml) return *prepared.xml;
+  Plist empty(plist_new_dict(), &plist_free);
+  return toXml(empty.get());
+}
+
 void installPreferences(const std::filesystem::path& root, const std::string& xml) {
-  std::filesystem::path folder = root / "var/mobile/Library/Preferences";
+  std::filesystem::path file = preferencesFile(root);
+  std::filesystem::path folder = file.parent_path();
   std::filesystem::create_directories(folder);
-  std::filesystem::path file = folder / (std::string(kPreferencesIdentifier) + ".plist");
   std::filesystem::path temporary = file;
   temporary += ".new";
   {

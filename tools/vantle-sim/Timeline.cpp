@@ -17,12 +17,33 @@ void recordInstall(SimInstallKind kind, Class cls, SEL sel, const char* types) {
   }
 }
 
+bool held = false;
+std::string heldLines;
+std::FILE* printed = stdout;
+
 }  // namespace
 
+void holdTimeline() { held = true; }
+
+void releaseTimeline() {
+  held = false;
+  std::fputs(heldLines.c_str(), printed);
+  std::fflush(printed);
+  heldLines.clear();
+}
+
 void printTimeline(sim::Process& process, std::FILE* out, std::function<void(const sim::Event&)> then) {
+  printed = out;
   process.events().setListener([out, then](const sim::Event& event) {
-    std::fprintf(out, "%.3f  %s\n", event.time, event.line().c_str());
-    std::fflush(out);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f  ", event.time);
+    std::string line = time + event.line() + "\n";
+    if (held) {
+      heldLines += line;
+    } else {
+      std::fputs(line.c_str(), out);
+      std::fflush(out);
+    }
     if (then) then(event);
   });
   sim_runtime_set_install_observer(&recordInstall);

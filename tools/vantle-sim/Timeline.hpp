@@ -13,4 +13,10 @@ namespace vantlesim {
 // platform's classes from now on.
 void printTimeline(sim::Process& process, std::FILE* out, std::function<void(const sim::Event&)> then = {});
 
+// While held, lines are kept back rather than printed; releasing prints them.
+// A run holds its timeline until its library is in, so that a library that will
+// not load leaves no timeline behind its error.
+void holdTimeline();
+void releaseTimeline();
+
 }  // namespace vantlesim

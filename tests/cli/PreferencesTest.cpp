@@ -1,0 +1,170 @@
+// The preferences a run installs: hostile files refused up front, what the device
+// would refuse refused up front, a --root device's own file kept, and notes for
+// values the library takes but a person may not mean.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/HostilePlists.hpp"
+#include "tests/cli/Command.hpp"
+
+using namespace testcli;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Preferences : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("vantle-prefs-cli-" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return dir / name;
+  }
+  fs::path deviceFile() const { return dir / "root/var/mobile/Library/Preferences/com.tessavin.VantlePrefs.plist"; }
+};
+
+// A file the device would refuse, or that would blow up the list library, is one
+// error line and status 2, before any timeline.
+struct RefusedFile {
+  const char* name;
+  std::string bytes;
+  const char* says;
+};
+
+class RefusedFiles : public Preferences, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(RefusedFiles, AreOneErrorLineAndStatusTwo) {
+  const RefusedFile& c = GetParam();
+  fs::path file = write(std::string(c.name) + ".plist", c.bytes);
+  Result r = run({"run", "--prefs", file.string(), "--set", "toggleVantle=YES"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+}
+
+// Binary data is written out as base64, a third larger: 900,000 bytes come to
+// more than 1 MiB as XML.
+std::string largeDataFile() {
+  hostile::BinaryPlist list;
+  std::string data(900000, '\x5a');
+  const std::uint32_t blob = list.add(std::string{'\x4f', '\x12', '\x00', '\x0d', '\xbb', '\xa0'} + data);
+  return list.bytes(list.dict({list.string("blob")}, {blob}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFiles,
+    ::testing::Values(RefusedFile{"SharedReferenceBomb", hostile::sharedReferenceBomb(10, 10), "values"},
+                      RefusedFile{"DeepXml", hostile::nestedXml(40000), "nested deeper"},
+                      RefusedFile{"DeepBinary", hostile::nestedBinary(20000), "nested deeper"},
+                      RefusedFile{"ArrayHoldingItself", hostile::selfReferenceBinary(), "contains itself"},
+                      RefusedFile{"LargerThanTheDeviceReadsOnceWritten", largeDataFile(), "1 MiB"}),
+    [](const auto& param) { return param.param.name; });
+
+TEST_F(Preferences, ARootKeepsItsOwnFileWithoutPrefsOrSet) {
+  fs::create_directories(deviceFile().parent_path());
+  std::ofstream(deviceFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>toggleVantle</key><true/>"
+                                 "<key>alertPercentage</key><integer>22</integer></dict></plist>";
+  const std::string before = slurp(deviceFile());
+  Result r = run({"run", "--root", (dir / "root").string(), "--battery", "23:21"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(slurp(deviceFile()), before);
+  EXPECT_TRUE(contains(events(r.out), "post VantlePresented")) << "the device's own alert level, 22, is used";
+}
+
+// --set changes its keys over the device's own file; --prefs replaces the file.
+struct Combination {
+  const char* name;
+  bool withPrefs;
+  std::vector<std::string> set;
+  std::vector<std::string> present, absent;
+};
+
+class Combinations : public Preferences, public ::testing::WithParamInterface<Combination> {};
+
+TEST_P(Combinations, WriteOnlyWhatPrefsAndSetAskFor) {
+  const Combination& c = GetParam();
+  fs::create_directories(deviceFile().parent_path());
+  std::ofstream(deviceFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>toggleVantle</key><true/>"
+                                 "<key>alertPercentage</key><integer>22</integer></dict></plist>";
+  std::vector<std::string> arguments = {"run", "--root", (dir / "root").string(), "--battery", "23:21"};
+  if (c.withPrefs) {
+    fs::path prefs = write("given.plist",
+                           "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>vantleInterfaceStyle</key>"
+                           "<integer>1</integer></dict></plist>");
+    arguments.insert(arguments.end(), {"--prefs", prefs.string()});
+  }
+  for (const std::string& assignment : c.set) arguments.insert(arguments.end(), {"--set", assignment});
+  Result r = run(arguments);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string written = slurp(deviceFile());
+  for (const std::string& text : c.present) EXPECT_NE(written.find(text), std::string::npos) << text << "\n" << written;
+  for (const std::string& text : c.absent) EXPECT_EQ(written.find(text), std::string::npos) << text << "\n" << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Combinations,
+    ::testing::Values(Combination{"SetOverTheDevicesOwn",
+                                  false,
+                                  {"vantleHapticStrength=2"},
+                                  {"toggleVantle", "<integer>22</integer>", "vantleHapticStrength"},
+                                  {}},
+                      Combination{"PrefsReplaceTheDevicesOwn", true, {}, {"vantleInterfaceStyle"}, {"toggleVantle"}},
+                      Combination{"SetOverPrefs",
+                                  true,
+                                  {"alertPercentage=30"},
+                                  {"vantleInterfaceStyle", "<integer>30</integer>"},
+                                  {"toggleVantle", "<integer>22</integer>"}}),
+    [](const auto& param) { return param.param.name; });
+
+// Values the library takes but a person may not mean run as asked, with a note.
+struct Questionable {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* note;
+};
+
+class Notes : public Preferences, public ::testing::WithParamInterface<Questionable> {};
+
+TEST_P(Notes, RunAsAskedWithANoteOnStderr) {
+  const Questionable& c = GetParam();
+  std::vector<std::string> arguments = {"run", "--battery", "21:20"};
+  for (const std::string& argument : c.arguments)
+    arguments.push_back(argument == "@colour-file"
+                            ? write("colour.plist",
+                                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>iconChroma</key>"
+                                    "<string>#12</string></dict></plist>")
+                                  .string()
+                            : argument);
+  Result r = run(arguments);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(r.out.empty());
+  EXPECT_NE(r.err.find("note: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Notes,
+    ::testing::Values(
+        Questionable{"AlertBelowZero", {"--set", "alertPercentage=-5"}, "alertPercentage -5 is never reached"},
+        Questionable{"AlertAboveHundred", {"--set", "alertPercentage=1000"}, "alertPercentage 1000 is never reached"},
+        Questionable{"StyleTwo", {"--set", "vantleInterfaceStyle=2"}, "vantleInterfaceStyle 2 shows no prompt view"},
+        Questionable{"HapticNinetyNine", {"--set", "vantleHapticStrength=99"}, "vantleHapticStrength 99 plays no haptic"},
+        Questionable{"OtherAppearance", {"--set", "vantleInterfaceAppearance=vantleBlue"}, "neither vantleLight nor"},
+        Questionable{"MalformedColourSet", {"--set", "iconChroma=#12"}, "iconChroma '#12' is not a colour"},
+        Questionable{"MalformedColourInAFile", {"--prefs", "@colour-file"}, "iconChroma '#12' is not a colour"},
+        Questionable{"FullBelowHundred", {"--state", "full"}, "full battery is at 100%"}),
+    [](const auto& param) { return param.param.name; });
+
+TEST_F(Preferences, PlainValuesGiveNoNotes) {
+  Result r = run({"run", "--battery", "21:20", "--prefs", VANTLE_SOURCE_DIR "/examples/custom-colours.plist", "--set",
+                  "alertPercentage=20"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "tools/vantle-sim/Library.hpp"
+
+#include <dlfcn.h>
+
+#include <system_error>
+
+#include "sim/process/Process.hpp"
+#include "tools/vantle-sim/Echo.hpp"
+#include "tools/vantle-sim/UsageError.hpp"
+
+namespace vantlesim {
+namespace {
+
+// Every Vantle library exports the preferences-changed callback.
+constexpr const char* kVantleSymbol = "SettingsChanged";
+
+std::string named(const std::filesystem::path& library) { return "cannot load library '" + shown(library.string()) + "'"; }
+
+}  // namespace
+
+std::filesystem::path libraryPath(const std::filesystem::path& given) {
+  if (given.empty()) throw UsageError("--library needs a file name");
+  std::error_code error;
+  const std::filesystem::path library = std::filesystem::absolute(given, error);
+  if (error) throw UsageError(named(given) + ": " + error.message());
+  if (std::filesystem::is_directory(library, error)) throw UsageError(named(given) + ": it is a folder");
+  if (!std::filesystem::is_regular_file(library, error)) throw UsageError(named(given) + ": no such file");
+  return library;
+}
+
+void loadVantleLibrary(const std::filesystem::path& library) {
+  std::string error;
+  if (!sim::Process::current().loadLibrary(library, &error)) throw UsageError(named(library) + ": " + shown(error));
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  const bool vantle = handle != nullptr && dlsym(handle, kVantleSymbol) != nullptr;
+  if (handle != nullptr) dlclose(handle);
+  if (!vantle) throw UsageError(named(library) + ": it is not a Vantle library (it does not define " + kVantleSymbol + ")");
+}
+
+}  // namespace vantlesim

@@ -1,0 +1,14 @@
+#pragma once
+// Values the library takes but a person may not mean (an alert level it never
+// reaches, a style with no view, a colour it cannot read): one note each, saying
+// what the library will do with it. Nothing here refuses a value.
+#include <string>
+#include <vector>
+
+#include "sim/kit/Conversions.hpp"
+
+namespace vantlesim {
+
+std::vector<std::string> preferenceNotes(const sim::kit::Preferences& entries);
+
+}  // namespace vantlesim
