@@ -39,9 +39,10 @@ bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
                      static_cast<size_t>(stride) * static_cast<size_t>(height)) == 0;
 }
 
-}  // namespace
-
+// How long a stretch of `virtualSeconds` in which nothing changes is shown.
 double shownSeconds(double virtualSeconds) { return virtualSeconds > kIdleAfter ? kHold : virtualSeconds; }
+
+}  // namespace
 
 Recording::Recording(const std::optional<std::filesystem::path>& file) {
   if (!file) return;
@@ -89,15 +90,19 @@ void Recording::take(const sim::Clock& clock) {
   const double scale = std::min(sim::Process::current().device().scale, kMostPixelsPerPoint);
   Surface frame(sim::render::renderScreenSurface(scale));
   if (!frame || cairo_surface_status(frame.get()) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot draw a frame of the recording");
+    throw RunFailure("recording " + named_.string() + " failed: cannot draw a frame");
   if (shown_ && samePixels(frame.get(), shown_.get())) return;
-  if (!encoder_) {
-    encoder_ = std::make_unique<AnimatedWebp>(cairo_image_surface_get_width(frame.get()),
-                                              cairo_image_surface_get_height(frame.get()));
-  } else {
-    elapsed_ += shownSeconds(clock.now() - shownSince_);
+  try {
+    if (!encoder_) {
+      encoder_ = std::make_unique<AnimatedWebp>(cairo_image_surface_get_width(frame.get()),
+                                                cairo_image_surface_get_height(frame.get()));
+    } else {
+      elapsed_ += shownSeconds(clock.now() - shownSince_);
+    }
+    encoder_->add(frame.get(), milliseconds(elapsed_));
+  } catch (const std::runtime_error& e) {
+    throw RunFailure("recording " + named_.string() + " failed: " + e.what());
   }
-  encoder_->add(frame.get(), milliseconds(elapsed_));
   shown_ = std::move(frame);
   shownSince_ = clock.now();
 }

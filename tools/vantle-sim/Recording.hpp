@@ -17,9 +17,6 @@
 
 namespace vantlesim {
 
-// How long a stretch of `virtualSeconds` in which nothing changes is shown.
-double shownSeconds(double virtualSeconds);
-
 class Recording {
  public:
   // Checks that the file can be written; throws UsageError when it cannot.
@@ -27,7 +24,8 @@ class Recording {
   ~Recording();
 
   bool enabled() const { return file_.has_value(); }
-  // Takes the first frame: the screen as it is now.
+  // Takes the first frame: the screen as it is now. Like advance(), throws
+  // RunFailure when a frame cannot be drawn or encoded.
   void start(sim::Clock& clock);
   // Moves the clock `seconds` on, taking frames on the way.
   void advance(sim::Clock& clock, double seconds);
