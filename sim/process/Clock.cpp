@@ -31,6 +31,7 @@ void Clock::advanceTo(double time) {
     timers_.erase(first);
     keys_.erase(key.second);
     if (key.first > now_) now_ = key.first;
+    ++fired_;
     withAutoreleasePool(action);
   }
   if (time > now_) now_ = time;

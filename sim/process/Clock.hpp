@@ -20,6 +20,8 @@ class Clock {
   void cancel(TimerId id);
   bool isPending(TimerId id) const;
   size_t pendingCount() const { return timers_.size(); }
+  // How many timers have fired so far: a change means something may have happened.
+  uint64_t firedCount() const { return fired_; }
 
   // Moves time forward by `seconds`, firing every timer that falls due.
   void advance(double seconds);
@@ -30,6 +32,7 @@ class Clock {
   using Key = std::pair<double, TimerId>;
   double now_ = 0.0;
   TimerId next_ = 1;
+  uint64_t fired_ = 0;
   std::map<Key, std::function<void()>> timers_;
   std::map<TimerId, Key> keys_;
 };

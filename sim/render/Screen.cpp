@@ -31,9 +31,9 @@ struct PixelSize {
   int height = 0;
 };
 
-PixelSize pixelSizeOf(const DeviceModel& device) {
-  const double width = std::round(device.width * device.scale);
-  const double height = std::round(device.height * device.scale);
+PixelSize pixelSizeOf(const DeviceModel& device, double scale) {
+  const double width = std::round(device.width * scale);
+  const double height = std::round(device.height * scale);
   if (!(width >= 1 && width <= kMaxPixelsPerSide && height >= 1 && height <= kMaxPixelsPerSide)) return {};
   return {int(width), int(height)};
 }
@@ -96,8 +96,13 @@ void drawScreen(cairo_t* context, const DeviceModel& device) {
 
 cairo_surface_t* renderScreenSurface() {
   if (!Process::isBooted()) return nullptr;
+  return renderScreenSurface(Process::current().device().scale);
+}
+
+cairo_surface_t* renderScreenSurface(double scale) {
+  if (!Process::isBooted()) return nullptr;
   const DeviceModel& device = Process::current().device();
-  const PixelSize size = pixelSizeOf(device);
+  const PixelSize size = pixelSizeOf(device, scale);
   if (size.width == 0) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

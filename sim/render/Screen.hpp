@@ -17,5 +17,7 @@ bool renderScreen(const std::filesystem::path& png, std::string* error);
 // The screen as a new ARGB32 surface the caller destroys; null when no process
 // is booted or the surface cannot be made.
 cairo_surface_t* renderScreenSurface();
+// The same at `scale` pixels per point in place of the device's own.
+cairo_surface_t* renderScreenSurface(double scale);
 
 }  // namespace sim::render

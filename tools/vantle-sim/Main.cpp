@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
 
   RunOptions run;
   std::string device = "iphone-12", battery = "25:15", state = "unplugged", lpm = "off";
-  std::string library = defaultLibrary().string(), prefsFile, root, shots;
+  std::string library = defaultLibrary().string(), prefsFile, root, shots, record;
   CLI::App* runCommand = app.add_subcommand("run", "Run one scenario and print its timeline (the default).");
   runCommand->add_option("--device", device, "A device name (see below) or WIDTHxHEIGHT@SCALE")->capture_default_str();
   runCommand->add_option("--prefs", prefsFile, "A property list installed as com.tessavin.VantlePrefs");
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
                          "enable, dismiss, battery-icon, sheet-button or suspend; repeatable, 1 s apart after the "
                          "prompt first shows");
   runCommand->add_option("--shots", shots, "Write a PNG at each notable moment into this folder");
+  runCommand->add_option("--record", record, "Write the run as an animated WebP to this file");
   runCommand->add_option("--root", root,
                          "The device file-system root (default: a fresh temporary folder); its own preferences "
                          "are kept unless --prefs or --set is given");
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     checkSingleValues(app, arguments);
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - 1);
     app.parse(reversed);
-    checkNotEmpty(*runCommand, {"--prefs", "--shots", "--root", "--library", "--process"});
+    checkNotEmpty(*runCommand, {"--prefs", "--shots", "--record", "--root", "--library", "--process"});
     checkNotEmpty(*galleryCommand, {"--out", "--library"});
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     run.lowPowerMode = lpm == "on";
     if (!prefsFile.empty()) run.preferences.file = prefsFile;
     if (!shots.empty()) run.shots = shots;
+    if (!record.empty()) run.record = record;
     if (!root.empty()) run.root = root;
     run.library = library;
     runScenario(run);

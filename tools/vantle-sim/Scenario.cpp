@@ -11,6 +11,7 @@
 #include "tools/vantle-sim/Boot.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/Library.hpp"
+#include "tools/vantle-sim/Recording.hpp"
 #include "tools/vantle-sim/RunFailure.hpp"
 #include "tools/vantle-sim/Screenshots.hpp"
 #include "tools/vantle-sim/Timeline.hpp"
@@ -86,6 +87,7 @@ void runScenario(const RunOptions& options) {
   if (options.root) wanted.existing = preferencesFile(*options.root);
   PreparedPreferences preferences = preparePreferences(wanted);
   Screenshots shots(options.shots);  // checks the folder can be written
+  Recording recording(options.record);
   for (const std::string& text : preferences.notes) note(text);
   if (options.state == sim::battery::State::Full && options.fromPercent < 100)
     note("--state full below 100%: on a phone a full battery is at 100%");
@@ -143,6 +145,7 @@ void runScenario(const RunOptions& options) {
   };
 
   sim::launchApplication();
+  recording.start(clock);
   for (size_t i = 1; i < levels.size(); ++i) {
     double level = levels[i];
     clock.schedule(kMinutesPerPercent * static_cast<double>(i),
@@ -154,11 +157,12 @@ void runScenario(const RunOptions& options) {
   while (clock.now() < limit && !shots.failure()) {
     if (!tapsScheduled && clock.now() >= walkEnd) scheduleTaps(walkEnd);
     if (tapsScheduled && clock.now() >= lastAction + 1.0 && clock.pendingCount() == 0) break;
-    clock.advance(0.05);
+    recording.advance(clock, 0.05);
   }
   if (shots.enabled()) shots.take("end");
   react = nullptr;
   if (shots.failure()) throw RunFailure(*shots.failure());
+  recording.finish(clock);
 }
 
 }  // namespace vantlesim

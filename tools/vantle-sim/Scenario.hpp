@@ -22,6 +22,7 @@ struct RunOptions {
   bool lowPowerMode = false;
   std::vector<std::string> taps;
   std::optional<std::filesystem::path> shots;
+  std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> root;
   std::filesystem::path library;
 };
