@@ -180,6 +180,8 @@ CG::Rect presentedFrame(id view) {
                       mix(slide.from.size.height, slide.to.size.height, amount));
 }
 
+bool anyAnimating() { return !slides().empty(); }
+
 void frameWillChange(id view) {
   if (openBlocks().empty()) {
     stop(view);

@@ -10,6 +10,9 @@ namespace sim::uikit {
 // animation, or its frame when it is not animating. Zero for nil or a non-view.
 CG::Rect presentedFrame(id view);
 
+// Whether any view is sliding at the clock's current time.
+bool anyAnimating();
+
 // -[UIView setFrame:] calls this just before a view's frame changes: inside an
 // animation block the change is animated, outside one it stops any animation.
 void frameWillChange(id view);

@@ -9,6 +9,7 @@
 #include "tools/vantle-sim/Gallery.hpp"
 #include "tools/vantle-sim/Scenario.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
+#include "tools/vantle-sim/serve/Serve.hpp"
 
 namespace {
 
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   tileCommand->add_option("--out", tileOut)->required();
   tileCommand->add_option("--library", library);
 
+  serve::ServeCommands serveCommands(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
   }
 
   try {
+    if (std::optional<int> status = serveCommands.run()) return *status;
     if (*galleryCommand) {
       renderGallery(galleryOut, library);
       return 0;

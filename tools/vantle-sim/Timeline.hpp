@@ -13,4 +13,8 @@ namespace vantlesim {
 // platform's classes from now on.
 void printTimeline(sim::Process& process, std::FILE* out, std::function<void(const sim::Event&)> then = {});
 
+// Records the hooks and added methods that a library installs from now on as
+// events ("hook ...", "add-method ...").
+void recordInstalls();
+
 }  // namespace vantlesim
