@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +33,7 @@ constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kLively = 1.0;
 // When nothing happens, the status bar's clock is still looked at.
 constexpr double kIdleInterval = 1.0;
+constexpr double kLongestSleep = 0.05;
 
 std::string readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -50,12 +52,14 @@ class Device {
       const double wall = std::chrono::duration<double>(WallClock::now() - start).count();
       process().clock().advanceTo(wall);
       if (!inputOpen_) return 0;
-      const double nextFrame = lastFrame_ + (busy(wall) ? kFrameInterval : kIdleInterval);
+      double nextFrame = lastFrame_ + (busy(wall) ? kFrameInterval : kIdleInterval);
       if (wall >= nextFrame) {
         if (!sendFrame()) return 0;
         lastFrame_ = wall;
+        nextFrame = wall + (busy(wall) ? kFrameInterval : kIdleInterval);
       }
-      const double wait = std::max(0.0, lastFrame_ + kFrameInterval - wall);
+      // Timers fall due between frames too: wake at least every few frames' time.
+      const double wait = std::clamp(nextFrame - wall, 0.0, kLongestSleep);
       pollInput(static_cast<int>(std::ceil(wait * 1000)), pending);
     }
   }
