@@ -7,6 +7,8 @@ clicks the prompt's enable button on the picture and sees Low Power Mode on, in
 the page's state and in the timeline. Closing the page leaves the server up.
 
     page_test.py VANTLE_SIM [SCREENSHOT.png]
+
+The screenshot, when asked for, is taken while the prompt shows.
 """
 import re
 import signal
@@ -116,9 +118,7 @@ def main():
         with tempfile.TemporaryDirectory(prefix="vantle-chromium-") as profile:
             driver = start_browser(profile)
             try:
-                run(driver, address)
-                if len(sys.argv) > 2:
-                    driver.save_screenshot(sys.argv[2])
+                run(driver, address, sys.argv[2] if len(sys.argv) > 2 else None)
             finally:
                 driver.quit()
         # The page is gone; the session is not.
@@ -135,7 +135,7 @@ def main():
     print("page test passed")
 
 
-def run(driver, address):
+def run(driver, address, screenshot):
     driver.get(address)
     WebDriverWait(driver, WAIT).until(
         lambda d: d.execute_script("return window.vantle.state !== null && window.vantle.frames > 0"))
@@ -144,11 +144,10 @@ def run(driver, address):
     driver.find_element(By.ID, "setting-toggleVantle").click()
     WebDriverWait(driver, WAIT).until(lambda d: "pending" in d.find_element(
         By.ID, "label-toggleVantle").get_attribute("class"))
-    launches = len([l for l in lines(driver) if l.endswith("launch SpringBoard")])
+    before_restart = len(lines(driver))
     driver.find_element(By.ID, "restart").click()
-    _, restarted = wait_for_line(driver, r"  launch SpringBoard$",
-                                 after=max(i for i, l in enumerate(lines(driver)) if l.endswith("launch SpringBoard")) + 1
-                                 if launches else 0)
+    _, respring = wait_for_line(driver, r"  respring$", before_restart)
+    _, restarted = wait_for_line(driver, r"  launch SpringBoard$", respring)
     alert = int(driver.execute_script("return window.vantle.state.settings.alertPercentage"))
 
     # Where the banner will be, before it is there.
@@ -159,6 +158,8 @@ def run(driver, address):
     match, _ = wait_for_line(driver, r"  frame BannerView \{([\d.]+),([\d.]+),([\d.]+),([\d.]+)\}$", restarted)
     x, y, width, height = (float(v) for v in match.groups())
     WebDriverWait(driver, WAIT, poll_frequency=0.1).until(lambda d: pixel(d, x + width / 2, y + height / 2) != before)
+    if screenshot:
+        driver.save_screenshot(screenshot)
 
     # The enable button: 50 points wide, 10 points in from the banner's right edge, centred.
     click_on_picture(driver, x + width - 35, y + height / 2)
