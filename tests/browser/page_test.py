@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The live page of `vantle-sim serve` in a real browser (headless Chromium).
 
-Loads the page, switches the library on and restarts the home screen, drags the
+Bad requests are refused with a reason and change nothing. Then it loads the
+page, switches the library on and restarts the home screen, drags the
 battery level to the alert percentage and sees the prompt on the picture, then
 clicks the prompt's enable button on the picture and sees Low Power Mode on, in
 the page's state and in the timeline. Closing the page leaves the server up.
@@ -12,6 +13,7 @@ The screenshot, when asked for, is taken while the prompt shows.
 """
 import re
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -22,7 +24,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
-from urllib.request import urlopen
+from urllib.error import HTTPError
+from urllib.request import Request, urlopen
 
 WAIT = 90  # seconds; a loaded two-core machine is slow to start a browser
 
@@ -110,11 +113,40 @@ def drag_level(driver, target):
     fail("the level slider never reached %d" % target)
 
 
+def check_refusals(address):
+    """Bad requests get a 4xx and a reason naming the fault; the session goes on."""
+    cases = [("set", "unknownKey=1", 400, "unknown key 'unknownKey'"),
+             ("set", "alertPercentage=101", 400, "alertPercentage takes a whole number from 0 to 100"),
+             ("set", "level=20&battery=sideways", 400, "battery takes unplugged, charging or full"),
+             ("set", "level", 400, "malformed form"),
+             ("touch", "phase=down&x=-5&y=10", 400, "x takes a number of points"),
+             ("nowhere", "", 404, "nothing at /nowhere")]
+    for path, body, status, reason in cases:
+        try:
+            urlopen(Request(address + path, data=body.encode(), method="POST"), timeout=WAIT)
+            fail("POST /%s %s was accepted" % (path, body))
+        except HTTPError as error:
+            text = error.read().decode()
+            if error.code != status or reason not in text:
+                fail("POST /%s %s: %d %r, expected %d with %r" % (path, body, error.code, text, status, reason))
+    port = int(re.search(r":(\d+)/", address).group(1))
+    with socket.create_connection(("127.0.0.1", port), timeout=WAIT) as raw:
+        raw.sendall(b"NOT HTTP AT ALL\r\n\r\n")
+        if not raw.recv(100).startswith(b"HTTP/1.1 400"):
+            fail("a request that is not HTTP did not get 400")
+    with urlopen(address + "state", timeout=WAIT) as reply:
+        state = reply.read().decode()
+    # Nothing of a refused request was applied.
+    if '"level":50' not in state or '"alertPercentage":"20"' not in state:
+        fail("a refused request changed the state: " + state)
+
+
 def main():
     if len(sys.argv) < 2:
         fail("usage: page_test.py VANTLE_SIM [SCREENSHOT.png]")
     server, address = start_server(sys.argv[1])
     try:
+        check_refusals(address)
         with tempfile.TemporaryDirectory(prefix="vantle-chromium-") as profile:
             driver = start_browser(profile)
             try:
