@@ -18,4 +18,10 @@ bool renderScreen(const std::filesystem::path& png, std::string* error);
 // is booted or the surface cannot be made.
 cairo_surface_t* renderScreenSurface();
 
+// Draws the screen again into `surface` (made by renderScreenSurface for this
+// process) inside the rectangle of whole pixels at (x, y), `width` by `height`,
+// leaving every pixel outside it as it was. For a picture that follows the
+// clock: only what moved needs drawing again.
+void redrawScreenPixels(cairo_surface_t* surface, int x, int y, int width, int height);
+
 }  // namespace sim::render

@@ -182,6 +182,12 @@ CG::Rect presentedFrame(id view) {
 
 bool anyAnimating() { return !slides().empty(); }
 
+std::vector<id> animatingViews() {
+  std::vector<id> views;
+  for (const auto& [view, slide] : slides()) views.push_back(view);
+  return views;
+}
+
 void frameWillChange(id view) {
   if (openBlocks().empty()) {
     stop(view);

@@ -111,6 +111,19 @@ TEST(FrameDiff, SendsTheWholeFrameFirstThenOnlyWhatChanged) {
   EXPECT_EQ(diff.update(reinterpret_cast<const unsigned char*>(pixels.data()), 2, 2, 16), (PixelRect{0, 0, 2, 2}));
 }
 
+TEST(FrameDiff, WithinAnAreaOnlyThatAreaIsComparedAndKept) {
+  vantlesim::serve::FrameDiff diff;
+  std::vector<std::uint32_t> pixels = frame();
+  update(diff, pixels);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pixels.data());
+  pixels[0] = 0xff0000ffu;          // (0,0): outside the area below
+  pixels[2 * 4 + 3] = 0xff00ff00u;  // (3,2): inside it
+  EXPECT_EQ(diff.update(bytes, 4, 3, 16, {2, 1, 2, 2}), (PixelRect{3, 2, 1, 1}));
+  // (0,0) was not taken in; the whole frame finds it now, and only it.
+  EXPECT_EQ(diff.update(bytes, 4, 3, 16), (PixelRect{0, 0, 1, 1}));
+  EXPECT_TRUE(diff.update(bytes, 4, 3, 16, {5, 5, 2, 2}).empty()) << "an area off the frame";
+}
+
 TEST(FrameDiff, PixelsGoOutAsRgba) {
   vantlesim::serve::FrameDiff diff;
   std::vector<std::uint32_t> pixels = frame();

@@ -17,6 +17,7 @@
 #include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Animation.hpp"
 #include "sim/uikit/Touch.hpp"
+#include "sim/uikit/ViewState.hpp"
 #include "tools/vantle-sim/Settings.hpp"
 #include "tools/vantle-sim/Timeline.hpp"
 #include "tools/vantle-sim/serve/FrameDiff.hpp"
@@ -34,6 +35,8 @@ constexpr double kLively = 1.0;
 // When nothing happens, the status bar's clock is still looked at.
 constexpr double kIdleInterval = 1.0;
 constexpr double kLongestSleep = 0.05;
+// Room around a sliding view for its shadow, in points.
+constexpr double kShadowRoom = 40;
 
 std::string readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -43,6 +46,9 @@ std::string readFile(const std::filesystem::path& file) {
 class Device {
  public:
   Device(const DeviceOptions& options, int out) : options_(options), out_(out) {}
+  ~Device() { cairo_surface_destroy(screen_); }
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
 
   int run() {
     if (!boot()) return 2;
@@ -54,7 +60,7 @@ class Device {
       if (!inputOpen_) return 0;
       double nextFrame = lastFrame_ + (busy(wall) ? kFrameInterval : kIdleInterval);
       if (wall >= nextFrame) {
-        if (!sendFrame()) return 0;
+        if (!sendFrame(!busy(wall))) return 0;
         lastFrame_ = wall;
         nextFrame = wall + (busy(wall) ? kFrameInterval : kIdleInterval);
       }
@@ -81,6 +87,7 @@ class Device {
       const double time = event.time;
       writeMessage(out_, MessageKind::Event, &time, sizeof time, event.line().data(), event.line().size());
       liven();
+      wholeNext_ = true;
     });
     recordInstalls();
     sim::battery::setState(options_.state);
@@ -94,19 +101,57 @@ class Device {
     return true;
   }
 
-  bool sendFrame() {
-    cairo_surface_t* surface = sim::render::renderScreenSurface();
-    if (surface == nullptr) return true;
+  // Only the sliding views change while nothing else happens: then only where
+  // they were and are now is drawn again (with room for their shadows). Any
+  // event or command, and each idle look, draws the whole screen.
+  bool sendFrame(bool idle) {
+    PixelRect area;
+    if (screen_ == nullptr || wholeNext_ || idle) {
+      cairo_surface_destroy(screen_);
+      screen_ = sim::render::renderScreenSurface();
+      if (screen_ == nullptr) return true;
+      area = {0, 0, cairo_image_surface_get_width(screen_), cairo_image_surface_get_height(screen_)};
+      wholeNext_ = false;
+      movedLast_ = {};
+    } else {
+      const PixelRect moved = movingArea();
+      area = unite(moved, movedLast_);
+      movedLast_ = moved;
+      sim::render::redrawScreenPixels(screen_, area.x, area.y, area.width, area.height);
+    }
     const PixelRect changed =
-        diff_.update(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-                     cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
-    cairo_surface_destroy(surface);
+        diff_.update(cairo_image_surface_get_data(screen_), cairo_image_surface_get_width(screen_),
+                     cairo_image_surface_get_height(screen_), cairo_image_surface_get_stride(screen_), area);
     if (changed.empty()) return true;
     const std::uint32_t head[6] = {std::uint32_t(diff_.width()), std::uint32_t(diff_.height()),
                                    std::uint32_t(changed.x),     std::uint32_t(changed.y),
                                    std::uint32_t(changed.width), std::uint32_t(changed.height)};
     const std::string pixels = diff_.rgba(changed);
     return writeMessage(out_, MessageKind::Frame, head, sizeof head, pixels.data(), pixels.size());
+  }
+
+  // Where the sliding views are shown now, on screen, in whole pixels.
+  PixelRect movingArea() const {
+    const sim::DeviceModel& device = process().device();
+    PixelRect area;
+    for (id view : sim::uikit::animatingViews()) {
+      CG::Rect shown = sim::uikit::presentedFrame(view);
+      for (id above = sim::uikit::viewState(view)->superview; above != nullptr;
+           above = sim::uikit::viewState(above)->superview) {
+        const CG::Rect at = sim::uikit::presentedFrame(above);
+        shown.origin.x += at.origin.x;
+        shown.origin.y += at.origin.y;
+      }
+      const double left = std::floor((shown.origin.x - kShadowRoom) * device.scale);
+      const double top = std::floor((shown.origin.y - kShadowRoom) * device.scale);
+      const double right = std::ceil((shown.origin.x + shown.size.width + kShadowRoom) * device.scale);
+      const double bottom = std::ceil((shown.origin.y + shown.size.height + kShadowRoom) * device.scale);
+      const double width = std::round(device.width * device.scale), height = std::round(device.height * device.scale);
+      const int x0 = int(std::clamp(left, 0.0, width)), y0 = int(std::clamp(top, 0.0, height));
+      const int x1 = int(std::clamp(right, 0.0, width)), y1 = int(std::clamp(bottom, 0.0, height));
+      area = unite(area, PixelRect{x0, y0, x1 - x0, y1 - y0});
+    }
+    return area;
   }
 
   void pollInput(int timeoutMs, std::string& pending) {
@@ -129,6 +174,7 @@ class Device {
     std::string command;
     words >> command;
     liven();
+    wholeNext_ = true;
     sim::withAutoreleasePool([&] {
       if (double percent; command == "level" && words >> percent) {
         sim::battery::setLevel(static_cast<float>(percent / 100.0));
@@ -160,6 +206,9 @@ class Device {
   DeviceOptions options_;
   int out_;
   FrameDiff diff_;
+  cairo_surface_t* screen_ = nullptr;  // the last frame drawn
+  bool wholeNext_ = true;
+  PixelRect movedLast_;  // where the sliding views were in the last frame
   bool inputOpen_ = true;
   double lastFrame_ = -1;
   double livelyUntil_ = 0;

@@ -22,6 +22,8 @@ class FrameDiff {
   // (cairo's ARGB32), and returns the rectangle that differs from the last one:
   // the whole frame the first time or when the size changes, empty when equal.
   PixelRect update(const unsigned char* pixels, int width, int height, int stride);
+  // The same, when only `within` can have changed: nothing outside it is compared.
+  PixelRect update(const unsigned char* pixels, int width, int height, int stride, PixelRect within);
 
   // `area` of the last frame as RGBA bytes, row after row. The screen is
   // opaque, so its premultiplied colours are the colours.
