@@ -15,9 +15,12 @@ target_compile_options(Vantle PRIVATE -fno-exceptions -fno-rtti -fvisibility=hid
 if(NOT VANTLE_SANITIZE)
   target_link_options(Vantle PRIVATE -Wl,--no-undefined)
 endif()
-# On the device the library links the runtime, the system library, Foundation and
-# the hooking loader; in the simulator all of them are the simulated device.
-target_link_libraries(Vantle PRIVATE simobjc simdevice)
+# On the device the library links the runtime, the system library, Foundation,
+# the hooking loader and the kit; in the simulator all but the kit are the
+# simulated device. The kit is linked for its load command alone (its classes are
+# reached by name), so it must stay linked though no symbol is taken from it.
+target_link_options(Vantle PRIVATE -Wl,--no-as-needed)
+target_link_libraries(Vantle PRIVATE TessavinKit simobjc simdevice)
 set_target_properties(Vantle PROPERTIES PREFIX "" OUTPUT_NAME "Vantle")
 vantle_warnings(Vantle)
 

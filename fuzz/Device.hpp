@@ -4,6 +4,8 @@
 // place, so every input is a new inode that the preference store notices.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,9 +14,16 @@
 
 namespace fuzzdevice {
 
+// With the preference-and-haptics kit loaded, as the library's loader would.
 inline sim::Process& boot() {
   if (sim::Process::isBooted()) return sim::Process::current();
-  return sim::Process::boot(sim::ProcessConfig{});
+  sim::Process& process = sim::Process::boot(sim::ProcessConfig{});
+  std::string error;
+  if (!process.loadLibrary(VANTLE_KIT_PATH, &error)) {
+    std::fprintf(stderr, "fuzz: cannot load the kit: %s\n", error.c_str());
+    std::abort();
+  }
+  return process;
 }
 
 // `devicePath` is relative to the device root ("var/...").

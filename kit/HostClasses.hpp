@@ -3,6 +3,7 @@
 // library calls, each reached by name at run time. A class the process does not
 // hold is nil, and a message to it does nothing. objc::cls looks a class up
 // again at each need until it is found, then keeps it.
+#include "Foundation/Bundle.hpp"
 #include "UIKit/ViewController.hpp"
 #include "objc/objc.hpp"
 
@@ -22,9 +23,21 @@ class IconController : public UI::ViewController {
 
 namespace PS {
 
+inline constexpr const char* kPreferencesFrameworkPath = "/System/Library/PrivateFrameworks/Preferences.framework";
+
 class LowPowerModeSettingsDetail : public objc::Object {
  public:
-  static Class cls() { return objc::cls<"PSLowPowerModeSettingsDetail">(); }
+  // The class lives in the system settings' framework, which the home screen does
+  // not load by itself: the framework is loaded before the class is looked up,
+  // and tried again at each need until it loads.
+  static Class cls() {
+    static bool frameworkLoaded = false;
+    if (!frameworkLoaded) {
+      NS::Bundle* framework = NS::Bundle::bundleWithPath(NS::String::string(kPreferencesFrameworkPath));
+      frameworkLoaded = framework != nullptr && framework->load();
+    }
+    return objc::cls<"PSLowPowerModeSettingsDetail">();
+  }
   // Switches Low Power Mode of the whole device.
   static void setEnabled(bool on) { objc::send<void(bool)>(cls(), objc::sel<"setEnabled:">(), on); }
 };

@@ -9,8 +9,8 @@
 
 namespace sim {
 
-// Registers NSString, NSArray, NSProcessInfo, NSNotification(Center) and the
-// delayed-perform methods of NSObject. Called once when a process boots.
+// Registers NSString, NSArray, NSProcessInfo, NSNotification(Center), the
+// delayed-perform methods of NSObject, the property-list value classes and NSBundle. Called once when a process boots.
 void registerFoundation();
 
 // A new string, autoreleased (borrowed by the caller).

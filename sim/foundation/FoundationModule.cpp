@@ -1,5 +1,6 @@
 #include "sim/foundation/Foundation.hpp"
 #include "sim/foundation/Notifications.hpp"
+#include "sim/foundation/PropertyList.hpp"
 #include "sim/process/Platform.hpp"
 
 namespace sim {
@@ -8,6 +9,7 @@ void registerStringClass();
 void registerArrayClass();
 void registerProcessInfoClass();
 void registerPerformMethods();
+void registerBundleClass();
 
 void registerFoundation() {
   registerStringClass();
@@ -15,6 +17,8 @@ void registerFoundation() {
   registerProcessInfoClass();
   registerNotificationClasses();
   registerPerformMethods();
+  registerPropertyListClasses();
+  registerBundleClass();
 }
 
 namespace {

@@ -84,7 +84,11 @@ void registerStringClass() {
 }
 
 id makeString(const std::string& utf8) {
-  return objc::send<id(const char*)>(objc::cls<"NSString">(), objc::sel<"stringWithUTF8String:">(), utf8.c_str());
+  // Every byte is kept, a NUL too, as a string read from a binary property list
+  // keeps it.
+  id string = objc::send<id()>(objc::cls<"NSString">(), objc::sel<"alloc">());
+  textOf(string) = utf8;
+  return objc::send<id()>(string, objc::sel<"autorelease">());
 }
 
 bool isString(id object) {

@@ -2,37 +2,31 @@
 
 #include <plist/plist.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 
 #include "sim/kit/PlistKey.hpp"
+#include "tessavinkit/Conversions.hpp"
 
 namespace sim::kit {
 
 std::optional<bool> parseBool(std::string_view text) {
-  if (text == "YES" || text == "true" || text == "1") return true;
-  if (text == "NO" || text == "false" || text == "0") return false;
-  return std::nullopt;
+  bool value = false;
+  if (!tskit::parseBool(text.data(), text.size(), &value)) return std::nullopt;
+  return value;
 }
 
 std::optional<std::int32_t> parseInt(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  // Accumulate as a magnitude with an early stop, so any number of digits is safe.
-  constexpr std::uint64_t limit = std::uint64_t{1} << 31;  // |INT32_MIN|
-  std::uint64_t magnitude = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
-    if (magnitude > limit) return std::nullopt;
-  }
-  return toInt32(PreferenceInteger{negative, magnitude});
+  std::int32_t value = 0;
+  if (!tskit::parseInt(text.data(), text.size(), &value)) return std::nullopt;
+  return value;
+}
+
+std::optional<Rgba> parseColour(std::string_view text) {
+  tskit::Rgba colour;
+  if (!tskit::parseColour(text.data(), text.size(), &colour)) return std::nullopt;
+  return Rgba{colour.red, colour.green, colour.blue, colour.alpha};
 }
 
 std::optional<std::int32_t> toInt32(const PreferenceInteger& integer) {
@@ -43,63 +37,6 @@ std::optional<std::int32_t> toInt32(const PreferenceInteger& integer) {
   }
   if (integer.magnitude > maxPositive + 1) return std::nullopt;
   return static_cast<std::int32_t>(-static_cast<std::int64_t>(integer.magnitude));
-}
-
-namespace {
-
-std::optional<int> hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return std::nullopt;
-}
-
-// Two hex digits as a component in 0..1.
-std::optional<double> hexComponent(std::string_view pair) {
-  auto high = hexDigit(pair[0]);
-  auto low = hexDigit(pair[1]);
-  if (!high || !low) return std::nullopt;
-  return (*high * 16 + *low) / 255.0;
-}
-
-// Digits, optionally followed by '.' and digits (either side may be empty, not
-// both), within 0..1. from_chars alone would also take exponents, "inf" and "nan".
-std::optional<double> decimalAlpha(std::string_view text) {
-  std::size_t digits = 0;
-  std::size_t dots = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') ++digits;
-    else if (c == '.') ++dots;
-    else return std::nullopt;
-  }
-  if (digits == 0 || dots > 1 || text.back() == '.') return std::nullopt;
-  double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  if (value < 0.0 || value > 1.0) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
-std::optional<Rgba> parseColour(std::string_view text) {
-  const bool hashed = !text.empty() && text.front() == '#';
-  if (hashed) text.remove_prefix(1);
-  if (text.size() < 6) return std::nullopt;
-
-  auto r = hexComponent(text.substr(0, 2));
-  auto g = hexComponent(text.substr(2, 2));
-  auto b = hexComponent(text.substr(4, 2));
-  if (!r || !g || !b) return std::nullopt;
-  std::string_view rest = text.substr(6);
-
-  std::optional<double> a;
-  if (rest.empty()) a = 1.0;
-  else if (!hashed) return std::nullopt;  // a bare "RRGGBB" takes no alpha
-  else if (rest.front() == ':') a = decimalAlpha(rest.substr(1));
-  else if (rest.size() == 2) a = hexComponent(rest);
-  if (!a) return std::nullopt;
-  return Rgba{*r, *g, *b, *a};
 }
 
 namespace {

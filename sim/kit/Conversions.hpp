@@ -1,6 +1,6 @@
 #pragma once
-// Pure conversions behind the preference store: text to bool, integer and colour,
-// and property-list bytes to a table of values. No files, no state, no locks, so a
+// Pure conversions behind the preference store: property-list bytes to a table
+// of values, and the kit's text conversions in the simulator's own types. No files, no state, no locks, so a
 // fuzzer can call each of them on its own.
 
 #include <cstdint>
@@ -18,17 +18,10 @@ struct Rgba {
   friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
-// "YES" "NO" "true" "false" "1" "0", exactly: case-sensitive, no surrounding spaces.
-// "yes" or "TRUE" are not recognised, so a typo falls back to the default instead of
-// silently meaning something.
+// The kit's own text conversions (tessavinkit/Conversions.hpp), for the
+// simulator's tools and checks: one implementation serves both sides.
 std::optional<bool> parseBool(std::string_view text);
-
-// An optional '+' or '-' then one or more decimal digits, within int32_t. Nothing
-// else: no spaces, no hex, no fraction, no exponent.
 std::optional<std::int32_t> parseInt(std::string_view text);
-
-// "RRGGBB", "#RRGGBB", "#RRGGBBAA" or "#RRGGBB:ALPHA"; hex digits in either case;
-// ALPHA is a plain decimal within 0..1 ("1", "0.5", ".5"; no sign or exponent).
 std::optional<Rgba> parseColour(std::string_view text);
 
 // A property-list integer. Lists hold values from INT64_MIN up to UINT64_MAX, so

@@ -14,7 +14,10 @@ void registerLowPowerModeSettings() {
   detail.registerClass();
 }
 
-PlatformModule settingsModule("Preferences", 30, &registerLowPowerModeSettings, Availability::HomeScreenOnly);
+// The system settings' framework: the home screen holds it but does not load it
+// by itself.
+PlatformModule settingsModule("Preferences", 30, &registerLowPowerModeSettings, Availability::HomeScreenOnly,
+                              "/System/Library/PrivateFrameworks/Preferences.framework");
 
 }  // namespace
 }  // namespace sim

@@ -1,8 +1,13 @@
 // The settings snapshot and the view modules' readings, driven directly.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/Initializer.hpp"
 #include "core/Settings.hpp"
+#include "tests/support/Colours.hpp"
 #include "tests/support/Device.hpp"
+#include "views/ColourScheme.hpp"
 
 namespace {
 
@@ -66,14 +71,67 @@ TEST(Settings, ViewReadingsAreFreshPerModuleAndTheSnapshotIsNot) {
   objc_autoreleasePoolPop(pool);
 }
 
-TEST(Settings, WithoutTheKitEveryReadGivesItsDefault) {
-  sim::ProcessConfig config;
-  sim::Process::boot(config);
-  // A process where the kit's classes are missing answers nothing: defaults all round.
-  objc_registerClassPair(nullptr);
-  SettingsChanged();
-  EXPECT_TRUE(hapticEnabled);
-  EXPECT_EQ(alertPercentage, 20);
+// Every setting away from its default, so that a default read shows.
+const testdevice::Preferences kEverySettingChanged = {
+    {"toggleVantle", true},           {"vantleInterfaceStyle", 1LL},
+    {"toggleColourScheme", true},     {"toggleHaptic", false},
+    {"toggleQuickAction", false},     {"vantleHapticStrength", 2LL},
+    {"alertPercentage", 50LL},        {"vantleInterfaceAppearance", std::string("vantleDark")},
+    {"backgroundChroma", std::string("#FF0000")},
+};
+
+struct KitCase {
+  const char* name;
+  bool kitLoaded;
+  // What the reads give: the stored values, or every default.
+  bool enabled, colourScheme, hapticEnabled, quickActionEnabled;
+  int64_t interfaceStyle, hapticStrength, alertPercentage;
+  const char* appearance;
+  testcolours::Rgba background;
+  bool installs;  // the initialiser installs its methods (only with the master switch on)
+};
+
+class KitPresence : public ::testing::TestWithParam<KitCase> {};
+
+TEST_P(KitPresence, ReadsGiveTheStoreOrWithoutTheKitEveryDefault) {
+  const KitCase& c = GetParam();
+  if (c.kitLoaded)
+    testdevice::boot(kEverySettingChanged);
+  else
+    testdevice::bootWithoutKit(kEverySettingChanged);
+  ASSERT_EQ(objc_getClass("TSPrefsManager") != nullptr, c.kitLoaded);
+  ASSERT_EQ(objc_getClass("TSUtilities") != nullptr, c.kitLoaded);
+  void* pool = objc_autoreleasePoolPush();
+
+  VantleInitialize();
+  EXPECT_EQ(enabled, c.enabled);
+  EXPECT_EQ(interfaceStyle, c.interfaceStyle);
+  EXPECT_EQ(colourScheme, c.colourScheme);
+  EXPECT_EQ(hapticEnabled, c.hapticEnabled);
+  EXPECT_EQ(quickActionEnabled, c.quickActionEnabled);
+  EXPECT_EQ(hapticStrength, c.hapticStrength);
+  EXPECT_EQ(alertPercentage, c.alertPercentage);
+  const bool installed =
+      class_getInstanceMethod(objc_getClass("SpringBoard"), sel_registerName("invokeLPMBanner")) != nullptr;
+  EXPECT_EQ(installed, c.installs);
+
+  ViewSettings view;
+  LoadViewSettings(view);
+  EXPECT_TRUE(appearanceIs(view, c.appearance));
+  EXPECT_EQ(view.colourScheme, c.colourScheme);
+  EXPECT_EQ(view.hapticEnabled, c.hapticEnabled);
+  EXPECT_EQ(view.hapticStrength, c.hapticStrength);
+  EXPECT_EQ(testcolours::components(vantle::backgroundColor()), c.background);
+  view.interfaceAppearance = nullptr;  // a Strong holder releases only when told
+  objc_autoreleasePoolPop(pool);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, KitPresence,
+    ::testing::Values(KitCase{"Loaded", true, true, true, false, false, 1, 2, 50, kAppearanceDark,
+                              testcolours::hex(0xFF0000), true},
+                      KitCase{"Missing", false, false, false, true, true, 0, 0, 20, kAppearanceLight,
+                              testcolours::kWhite, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -56,7 +56,24 @@ inline void writePreferences(const Preferences& preferences) {
   std::filesystem::rename(temporary, file);  // a whole new file, as a settings app writes it
 }
 
+// Loads the preference-and-haptics kit, as the loader does before the library
+// that links it; loading the library later finds it already there.
+inline void loadKit(sim::Process& process) {
+  std::string error;
+  if (!process.loadLibrary(VANTLE_KIT_PATH, &error)) ADD_FAILURE() << "cannot load the kit: " << error;
+}
+
+// A process with the kit loaded, for tests that call the library's functions
+// directly.
 inline sim::Process& boot(const Preferences& preferences, sim::ProcessConfig config = {}) {
+  sim::Process& process = sim::Process::boot(config);
+  writePreferences(preferences);
+  loadKit(process);
+  return process;
+}
+
+// A process where neither of the kit's classes exists: the kit is never loaded.
+inline sim::Process& bootWithoutKit(const Preferences& preferences, sim::ProcessConfig config = {}) {
   sim::Process& process = sim::Process::boot(config);
   writePreferences(preferences);
   return process;

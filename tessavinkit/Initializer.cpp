@@ -1,0 +1,9 @@
+#include "tessavinkit/Initializer.hpp"
+
+#include "tessavinkit/PrefsManager.hpp"
+#include "tessavinkit/Utilities.hpp"
+
+void TessavinKitInitialize() {
+  registerPrefsManager();
+  registerUtilities();
+}
