@@ -211,15 +211,20 @@ Reply Session::set(const std::string& form) {
   if (lpm) lowPowerMode_ = *lpm;
   const bool settingsChanged = settings != settings_;
   settings_ = std::move(settings);
-  if (settingsChanged) {
-    writePreferences();
-    link_.send("prefs");
-  }
-  for (const std::string& command : commands) link_.send(command);
-  if (device && device->name != device_.name) {
-    device_ = *device;
-    addLine(sessionTime() - deviceStart_, "device " + device_.name);
-    launch();
+  try {
+    if (settingsChanged) {
+      writePreferences();
+      link_.send("prefs");
+    }
+    for (const std::string& command : commands) link_.send(command);
+    if (device && device->name != device_.name) {
+      device_ = *device;
+      addLine(sessionTime() - deviceStart_, "device " + device_.name);
+      launch();
+    }
+  } catch (const std::exception& e) {
+    broadcast(stateJson());
+    return {500, e.what()};
   }
   broadcast(stateJson());
   return {};
@@ -253,7 +258,11 @@ Reply Session::touch(const std::string& form) {
 
 Reply Session::restart() {
   addLine(sessionTime() - deviceStart_, "respring");
-  launch();
+  try {
+    launch();
+  } catch (const std::exception& e) {
+    return {500, e.what()};
+  }
   return {};
 }
 
