@@ -117,6 +117,22 @@ cairo_surface_t* renderScreenSurface(double scale) {
   return surface;
 }
 
+void redrawScreenPixels(cairo_surface_t* surface, int x, int y, int width, int height) {
+  if (!Process::isBooted() || surface == nullptr || width <= 0 || height <= 0) return;
+  const DeviceModel& device = Process::current().device();
+  const PixelSize size = pixelSizeOf(device);
+  if (size.width != cairo_image_surface_get_width(surface) || size.height != cairo_image_surface_get_height(surface))
+    return;
+  cairo_t* context = cairo_create(surface);
+  // Clipped on whole pixels, so no pixel at the edge mixes old and new.
+  cairo_rectangle(context, x, y, width, height);
+  cairo_clip(context);
+  cairo_scale(context, size.width / device.width, size.height / device.height);
+  drawScreen(context, device);
+  cairo_destroy(context);
+  cairo_surface_flush(surface);
+}
+
 bool renderScreen(const std::filesystem::path& png, std::string* error) {
   auto fail = [error](std::string message) {
     if (error != nullptr) *error = std::move(message);

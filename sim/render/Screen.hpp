@@ -20,4 +20,10 @@ cairo_surface_t* renderScreenSurface();
 // The same at `scale` pixels per point in place of the device's own.
 cairo_surface_t* renderScreenSurface(double scale);
 
+// Draws the screen again into `surface` (made by renderScreenSurface for this
+// process) inside the rectangle of whole pixels at (x, y), `width` by `height`,
+// leaving every pixel outside it as it was. For a picture that follows the
+// clock: only what moved needs drawing again.
+void redrawScreenPixels(cairo_surface_t* surface, int x, int y, int width, int height);
+
 }  // namespace sim::render

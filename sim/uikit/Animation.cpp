@@ -180,7 +180,13 @@ CG::Rect presentedFrame(id view) {
                       mix(slide.from.size.height, slide.to.size.height, amount));
 }
 
-bool anySlideRunning() { return !slides().empty(); }
+bool anyAnimating() { return !slides().empty(); }
+
+std::vector<id> animatingViews() {
+  std::vector<id> views;
+  for (const auto& [view, slide] : slides()) views.push_back(view);
+  return views;
+}
 
 void frameWillChange(id view) {
   if (openBlocks().empty()) {

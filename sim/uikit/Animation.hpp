@@ -1,6 +1,8 @@
 #pragma once
 // View animations on the virtual clock. Inside an animation block a view's frame
 // takes its new value at once; what is shown slides there over the duration.
+#include <vector>
+
 #include "CoreGraphics/Geometry.hpp"
 #include "objc/runtime.hpp"
 
@@ -10,8 +12,9 @@ namespace sim::uikit {
 // animation, or its frame when it is not animating. Zero for nil or a non-view.
 CG::Rect presentedFrame(id view);
 
-// Whether any view is sliding now: what is shown changes with time alone.
-bool anySlideRunning();
+// Whether any view is sliding at the clock's current time, and which.
+bool anyAnimating();
+std::vector<id> animatingViews();
 
 // -[UIView setFrame:] calls this just before a view's frame changes: inside an
 // animation block the change is animated, outside one it stops any animation.

@@ -108,12 +108,16 @@ id buttonImage(id button) {
   return isButton(button) ? imageForState(button, nullptr, kControlStateNormal) : nullptr;
 }
 
-void tap(id control) {
+bool isControl(id object) { return isButton(object); }
+
+void sendControlEvents(id control, unsigned long events) {
   if (!isButton(control)) return;
-  withAutoreleasePool([control] {
-    objc::send<void(unsigned long)>(control, objc::sel<"sendActionsForControlEvents:">(), kControlEventTouchUpInside);
+  withAutoreleasePool([control, events] {
+    objc::send<void(unsigned long)>(control, objc::sel<"sendActionsForControlEvents:">(), events);
   });
 }
+
+void tap(id control) { sendControlEvents(control, kControlEventTouchUpInside); }
 
 void registerButtonClass() {
   objc::ClassBuilder builder("UIButton", objc::cls<"UIView">());

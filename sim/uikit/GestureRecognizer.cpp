@@ -145,6 +145,11 @@ std::vector<id> gestureRecognizersOf(id view) {
 
 void tapView(id view) {
   if (viewState(view) == nullptr || !reachable(view)) return;
+  recognizeTap(view);
+}
+
+void recognizeTap(id view) {
+  if (viewState(view) == nullptr) return;
   objc::retain(view);
   // A recogniser's action may add or remove recognisers: fire the ones present at
   // the tap that are still attached when their turn comes.

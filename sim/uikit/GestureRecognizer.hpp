@@ -15,4 +15,9 @@ std::vector<id> gestureRecognizersOf(id view);
 // interaction (it or an ancestor) receives nothing, as a touch would miss it.
 void tapView(id view);
 
+// The recognisers on `view` recognise a tap: each one attached at this moment
+// sends its action, in order, inside one autorelease pool. The touch path calls
+// this for the view a touch ended on; it checks nothing about reachability.
+void recognizeTap(id view);
+
 }  // namespace sim::uikit

@@ -27,6 +27,13 @@ render::Font fontOf(const LabelState& label) {
   return fontDescription(label.font).value_or(render::Font{kDefaultFontSize, false});
 }
 
+// As on the platform, a label lets touches through to what lies beneath it.
+id initWithFrame(id self, SEL, CG::Rect frame) {
+  self = objc::sendSuper<id(CG::Rect)>(self, objc::cls<"UIView">(), objc::sel<"initWithFrame:">(), frame);
+  if (self != nullptr) objc::send<void(bool)>(self, objc::sel<"setUserInteractionEnabled:">(), false);
+  return self;
+}
+
 // The label's own size depends on both; the tree has to be laid out again.
 void invalidate(id self) { objc::send<void()>(self, objc::sel<"invalidateIntrinsicContentSize">()); }
 
@@ -107,7 +114,8 @@ std::optional<LabelContent> labelContent(id label) {
 void registerLabelClass() {
   objc::ClassBuilder builder("UILabel", objc::cls<"UIView">());
   state.declare(builder);
-  builder.method<&text>("text")
+  builder.method<&initWithFrame>("initWithFrame:")
+      .method<&text>("text")
       .method<&setText>("setText:")
       .method<&font>("font")
       .method<&setFont>("setFont:")

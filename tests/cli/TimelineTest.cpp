@@ -52,14 +52,17 @@ TEST(Timeline, EnableTapSwitchesLowPowerModeAndHidesThePrompt) {
       << r.out;
 }
 
+// The prompt's window lies over the status bar while it shows, so the prompt is
+// dismissed first.
 TEST(Timeline, QuickActionOpensAndClosesTheSheet) {
-  Result r = run({"run", "--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--tap", "battery-icon",
-                  "--tap", "sheet-button"});
+  Result r = run({"run", "--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--tap", "dismiss", "--tap",
+                  "battery-icon", "--tap", "sheet-button"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> lines = events(r.out);
   // The popover shows in the transition after the tap's handler, which gave the haptic.
-  EXPECT_TRUE(inOrder(lines, {"frame CapsuleView {60,40,270,60}", "tap battery-icon", "haptic 0",
-                              "present UIViewController popover", "tap sheet-button", "haptic 0", "low-power-mode on"}))
+  EXPECT_TRUE(inOrder(lines, {"frame CapsuleView {60,40,270,60}", "tap dismiss", "window hidden", "tap battery-icon",
+                              "haptic 0", "present UIViewController popover", "tap sheet-button", "haptic 0",
+                              "low-power-mode on"}))
       << r.out;
   // The fixed form: `dismiss CLASS`, nothing after the class.
   EXPECT_TRUE(inOrder(lines, {"tap sheet-button", "dismiss UIViewController"})) << r.out;
@@ -81,6 +84,17 @@ TEST(Timeline, InAnAppTheBatteryIconTapDoesNothing) {
     EXPECT_NE(line.rfind("haptic", 0), 0u) << line;
     EXPECT_NE(line.rfind("present", 0), 0u) << line;
   }
+}
+
+// A touch goes to the topmost window at its point: the battery icon under the
+// showing prompt's window is out of reach, and the prompt stays.
+TEST(Timeline, BatteryIconUnderTheShowingPromptIsOutOfReach) {
+  Result r = run({"run", "--set", "toggleVantle=YES", "--tap", "battery-icon", "--tap", "enable"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = events(r.out);
+  EXPECT_TRUE(inOrder(lines, {"window shown", "tap battery-icon", "tap enable", "low-power-mode on", "window hidden"}))
+      << r.out;
+  for (const auto& line : lines) EXPECT_NE(line.rfind("present ", 0), 0u) << line;
 }
 
 TEST(Timeline, DisabledLibraryInstallsNothingAndShowsNothing) {

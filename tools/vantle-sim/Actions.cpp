@@ -6,8 +6,7 @@
 #include "sim/process/Process.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "sim/springboard/StatusBar.hpp"
-#include "sim/uikit/Button.hpp"
-#include "sim/uikit/GestureRecognizer.hpp"
+#include "sim/uikit/Touch.hpp"
 
 namespace vantlesim {
 namespace {
@@ -29,17 +28,19 @@ id promptButton(const std::filesystem::path& library, const char* property) {
 
 }  // namespace
 
+// A finger at the centre of what the action names, through the same touch path
+// as any other touch: whatever lies on top there receives it.
 void Actions::perform(const std::string& action) const {
   id target = nullptr;
   if (action == "enable") target = promptButton(library_, "enableButton");
   if (action == "dismiss") target = promptButton(library_, "disableButton");
   if (action == "battery-icon") target = sim::statusBar::batteryView();
   if (action == "sheet-button") target = exported(library_, "lpmButton");
-  bool possible = action == "suspend" || target != nullptr;
+  const std::optional<CG::Point> centre = sim::uikit::screenCentre(target);
+  bool possible = action == "suspend" || centre.has_value();
   sim::Process::current().record("tap", possible ? action : action + " (nothing to tap)");
   if (action == "suspend") sim::suspendApplication();
-  else if (action == "battery-icon" && target != nullptr) sim::uikit::tapView(target);
-  else if (target != nullptr) sim::uikit::tap(target);
+  else if (centre) sim::uikit::tapAt(*centre);
 }
 
 }  // namespace vantlesim

@@ -14,6 +14,7 @@
 #include "tools/vantle-sim/Scenario.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
+#include "tools/vantle-sim/serve/Serve.hpp"
 
 namespace {
 
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   tileCommand->add_option("--out", tileOut)->required();
   tileCommand->add_option("--library", library);
 
+  serve::ServeCommands serveCommands(app);
+
   std::vector<std::string> arguments = withDefaultCommand(argc, argv, "run");
   try {
     checkSingleValues(app, arguments);
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
   }
 
   try {
+    if (std::optional<int> status = serveCommands.run()) return *status;
     if (*galleryCommand) {
       renderGallery(galleryOut, library);
       return 0;

@@ -78,7 +78,7 @@ void Recording::advance(sim::Clock& clock, double seconds) {
 bool Recording::mayHaveChanged(const sim::Clock& clock) {
   const size_t events = sim::Process::current().events().all().size();
   std::string barTime = sim::render::statusBarTime(clock.now());
-  bool changed = sim::uikit::anySlideRunning() || clock.firedCount() != timersSeen_ || events != eventsSeen_ ||
+  bool changed = sim::uikit::anyAnimating() || clock.firedCount() != timersSeen_ || events != eventsSeen_ ||
                  barTime != barTimeSeen_;
   timersSeen_ = clock.firedCount();
   eventsSeen_ = events;

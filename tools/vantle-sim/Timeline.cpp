@@ -46,7 +46,9 @@ void printTimeline(sim::Process& process, std::FILE* out, std::function<void(con
     }
     if (then) then(event);
   });
-  sim_runtime_set_install_observer(&recordInstall);
+  recordInstalls();
 }
+
+void recordInstalls() { sim_runtime_set_install_observer(&recordInstall); }
 
 }  // namespace vantlesim

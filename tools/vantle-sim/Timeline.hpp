@@ -19,4 +19,8 @@ void printTimeline(sim::Process& process, std::FILE* out, std::function<void(con
 void holdTimeline();
 void releaseTimeline();
 
+// Records the hooks and added methods that a library installs from now on as
+// events ("hook ...", "add-method ...").
+void recordInstalls();
+
 }  // namespace vantlesim

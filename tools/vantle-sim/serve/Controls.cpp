@@ -1,0 +1,120 @@
+#include "tools/vantle-sim/serve/Controls.hpp"
+
+#include <cstdlib>
+#include <regex>
+
+#include "sim/kit/Conversions.hpp"
+
+namespace vantlesim::serve {
+namespace {
+
+Setting switchOf(const char* key, const char* value) { return {key, SettingType::Switch, value, {}, 0, 0}; }
+Setting colourOf(const char* key) { return {key, SettingType::Colour, "FFFFFF", {}, 0, 0}; }
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> decode(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      const int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
+      if (high < 0 || low < 0) return std::nullopt;
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<Setting>& settingsTable() {
+  static const std::vector<Setting> table = {
+      switchOf("toggleVantle", "NO"),
+      {"vantleInterfaceStyle", SettingType::Choice, "0", {"0", "1"}, 0, 0},
+      switchOf("toggleColourScheme", "NO"),
+      switchOf("toggleHaptic", "YES"),
+      switchOf("toggleQuickAction", "YES"),
+      {"vantleHapticStrength", SettingType::Choice, "0", {"0", "1", "2"}, 0, 0},
+      {"alertPercentage", SettingType::Number, "20", {}, 0, 100},
+      {"vantleInterfaceAppearance", SettingType::Choice, "vantleLight", {"vantleLight", "vantleDark"}, 0, 0},
+      colourOf("backgroundChroma"),
+      colourOf("fontChroma"),
+      colourOf("iconChroma"),
+      colourOf("disableChroma"),
+      colourOf("enableChroma"),
+      colourOf("bodyChroma"),
+      colourOf("pinChroma"),
+      colourOf("containerChroma"),
+  };
+  return table;
+}
+
+const Setting* findSetting(const std::string& key) {
+  for (const Setting& setting : settingsTable())
+    if (setting.key == key) return &setting;
+  return nullptr;
+}
+
+Checked checkSetting(const Setting& setting, const std::string& text) {
+  switch (setting.type) {
+    case SettingType::Switch:
+      if (auto on = sim::kit::parseBool(text)) return {*on ? "YES" : "NO", {}};
+      return {std::nullopt, setting.key + " takes YES or NO, got '" + text + "'"};
+    case SettingType::Choice:
+      for (const std::string& choice : setting.choices)
+        if (choice == text) return {text, {}};
+      {
+        std::string allowed;
+        for (const std::string& choice : setting.choices) allowed += (allowed.empty() ? "" : ", ") + choice;
+        return {std::nullopt, setting.key + " takes one of " + allowed + ", got '" + text + "'"};
+      }
+    case SettingType::Number:
+      if (auto number = sim::kit::parseInt(text); number && *number >= setting.low && *number <= setting.high)
+        return {std::to_string(*number), {}};
+      return {std::nullopt, setting.key + " takes a whole number from " + std::to_string(setting.low) + " to " +
+                                std::to_string(setting.high) + ", got '" + text + "'"};
+    case SettingType::Colour:
+      if (sim::kit::parseColour(text)) return {text, {}};
+      return {std::nullopt,
+              setting.key + " takes a colour RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA, got '" + text + "'"};
+  }
+  return {std::nullopt, "unknown setting type"};
+}
+
+std::optional<double> parsePercent(const std::string& text) {
+  static const std::regex form(R"([0-9]{1,3}(\.[0-9]{1,2})?)");
+  if (!std::regex_match(text, form)) return std::nullopt;
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (value > 100) return std::nullopt;
+  return value;
+}
+
+std::optional<std::map<std::string, std::string>> parseForm(const std::string& body) {
+  std::map<std::string, std::string> pairs;
+  std::size_t start = 0;
+  while (start <= body.size() && !body.empty()) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string pair = body.substr(start, end - start);
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    auto name = decode(pair.substr(0, equals));
+    auto value = decode(pair.substr(equals + 1));
+    if (!name || !value || !pairs.emplace(*name, *value).second) return std::nullopt;
+    start = end + 1;
+  }
+  return pairs;
+}
+
+}  // namespace vantlesim::serve
