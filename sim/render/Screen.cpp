@@ -120,7 +120,7 @@ cairo_surface_t* renderScreenSurface(double scale) {
 void redrawScreenPixels(cairo_surface_t* surface, int x, int y, int width, int height) {
   if (!Process::isBooted() || surface == nullptr || width <= 0 || height <= 0) return;
   const DeviceModel& device = Process::current().device();
-  const PixelSize size = pixelSizeOf(device);
+  const PixelSize size = pixelSizeOf(device, device.scale);
   if (size.width != cairo_image_surface_get_width(surface) || size.height != cairo_image_surface_get_height(surface))
     return;
   cairo_t* context = cairo_create(surface);
