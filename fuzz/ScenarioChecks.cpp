@@ -22,11 +22,11 @@ namespace {
 // Both slides take 0.3 s and the window hides 0.4 s after a slide-out starts.
 constexpr double kSettled = 0.5;
 constexpr double kHiddenY = -150;
-// Objects the phone may hold beyond those of launch: the last sheet (its
-// controller, views, constraints, images, popover and delegate), the colours
-// read for it and the prompt's refreshed figures. A leak of one object per
-// event passes this within an input.
-constexpr unsigned long kRoomForObjects = 120;
+// Objects the phone may hold beyond those of launch: two sheets (the one
+// presented and the last one built, about 33 objects each: controller, views,
+// constraints, images, popover, delegate) and the colours read for them. A leak
+// of one object per event passes this within an input.
+constexpr unsigned long kRoomForObjects = 100;
 
 sim::Process& process() { return sim::Process::current(); }
 
