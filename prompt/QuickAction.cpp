@@ -76,7 +76,11 @@ void batteryLayoutSubviews(id self, SEL _cmd) {
   tap->release();
 }
 
+// The sheet is presented by the home screen's icon controller. Where there is
+// none (in an app) the tap does nothing: no sheet, and no haptic confirming nothing.
 void invokeLPMSheet(id self, SEL) {
+  SB::IconController* icons = SB::IconController::sharedInstance();
+  if (icons == nullptr) return;
   bool lowPowerOn = NS::ProcessInfo::processInfo()->isLowPowerModeEnabled();
 
   UI::ViewController* content = UI::ViewController::alloc()->init();
@@ -110,7 +114,7 @@ void invokeLPMSheet(id self, SEL) {
 
   // Kept so that the sheet's dismissals animate; replaced at the next tap.
   lpmBaseVC = content;
-  if (SB::IconController* icons = SB::IconController::sharedInstance()) icons->presentViewController(content, true, nullptr);
+  icons->presentViewController(content, true, nullptr);
 
   if (colourScheme) {
     if (popover != nullptr) popover->setBackgroundColor(vantle::backgroundColor());
@@ -134,7 +138,11 @@ void lpmAction(id self, SEL) {
 
 void invokeHapticFeedback(id, SEL) { TS::playHaptic(hapticEnabled, hapticStrength); }
 
+// Only the sheet the quick action presented closes: whatever else the icon
+// controller presents is the home screen's own.
 void applicationWillSuspend(id self, SEL _cmd) {
   if (origApplicationWillSuspend != nullptr) origApplicationWillSuspend(self, _cmd);
-  dismissSheet();
+  SB::IconController* icons = SB::IconController::sharedInstance();
+  if (icons == nullptr || lpmBaseVC.get() == nullptr) return;
+  if (icons->presentedViewController() == lpmBaseVC.get()) dismissSheet();
 }

@@ -41,7 +41,7 @@ struct PromptBehaviour {
   }
 
   static void enableLPM(id self, SEL) {
-    toggleLowPowerMode();
+    enableLowPowerMode();
     postDismiss(self);
     objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
   }

@@ -84,9 +84,8 @@ bool isNotificationNamed(id notification, const char* name) {
   return actual != nullptr && actual->isEqualToString(NS::String::string(name));
 }
 
-void toggleLowPowerMode() {
-  bool on = NS::ProcessInfo::processInfo()->isLowPowerModeEnabled();
-  PS::LowPowerModeSettingsDetail::setEnabled(!on);
+void enableLowPowerMode() {
+  if (!NS::ProcessInfo::processInfo()->isLowPowerModeEnabled()) PS::LowPowerModeSettingsDetail::setEnabled(true);
 }
 
 void postDismiss(const void* prompt) {

@@ -39,8 +39,9 @@ void observePresented(const void* prompt);
 // True when `notification` carries exactly `name`.
 bool isNotificationNamed(id notification, const char* name);
 
-// The enable button: Low Power Mode to the opposite of its state now.
-void toggleLowPowerMode();
+// The enable button: Low Power Mode on. Already on, it stays on: the button is
+// labelled to enable, never to switch off.
+void enableLowPowerMode();
 
 // Asks for the prompt to be hidden.
 void postDismiss(const void* prompt);

@@ -7,12 +7,38 @@
 
 namespace props {
 
-// Where the ivar named `Name` sits in `self`. Offsets are fixed once a class is
-// registered, so the first lookup is kept (0 is never an ivar's offset: isa is).
+// Offsets of one ivar name, by class. Classes may share an ivar name at
+// different offsets (the banner and the capsule both have `_titleLabel`), so
+// each class keeps its own; an offset is fixed once its class is registered.
+// A few classes per name are kept; any beyond them are looked up each time.
+class IvarOffsets {
+ public:
+  ptrdiff_t of(Class cls, const char* name) {
+    for (Entry& entry : entries_) {
+      if (entry.cls == cls) return entry.offset;
+      if (entry.cls == nullptr) {
+        entry.offset = lookUp(cls, name);
+        entry.cls = cls;
+        return entry.offset;
+      }
+    }
+    return lookUp(cls, name);
+  }
+
+ private:
+  struct Entry {
+    Class cls;
+    ptrdiff_t offset;
+  };
+  static ptrdiff_t lookUp(Class cls, const char* name) { return ivar_getOffset(class_getInstanceVariable(cls, name)); }
+  Entry entries_[4] = {};
+};
+
+// Where the ivar named `Name` sits in `self`.
 template <objc::FixedString Name>
 inline id* slot(id self) {
-  static ptrdiff_t offset;
-  if (offset == 0) offset = ivar_getOffset(class_getInstanceVariable(object_getClass(self), Name.c_str()));
+  static IvarOffsets offsets;
+  ptrdiff_t offset = offsets.of(object_getClass(self), Name.c_str());
   return reinterpret_cast<id*>(reinterpret_cast<char*>(self) + offset);
 }
 

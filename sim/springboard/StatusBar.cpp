@@ -56,7 +56,7 @@ void build() {
 }
 
 bool ensureBuilt() {
-  if (bar.window == nullptr && Process::current().isHomeScreen()) withAutoreleasePool(&build);
+  if (bar.window == nullptr) withAutoreleasePool(&build);
   return bar.window != nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The home screen's status bar: a window above everything else holding the
-// battery icon (a _UIBatteryView), whose charge follows the battery model.
-// Other processes draw no status bar of their own: there is none there.
+// The status bar: a window above everything else holding the battery icon (a
+// _UIBatteryView), whose charge follows the battery model. The home screen and
+// every app have one of their own.
 #include "objc/runtime.hpp"
 
 namespace sim::statusBar {
@@ -9,8 +9,8 @@ namespace sim::statusBar {
 // 44 points on notched screens (812 points high or more), else 20.
 double height();
 
-// The status bar's window and its battery view, made on first request in the
-// home screen and kept for the life of the process; nil in other processes.
+// The status bar's window and its battery view, made on first request and kept
+// for the life of the process.
 id window();
 id batteryView();
 

@@ -2,6 +2,7 @@
 // What the rest of the simulator (drawing, the home screen) uses of view
 // controller presentations: what is presented, how, and where on screen.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "CoreGraphics/Geometry.hpp"
@@ -37,5 +38,14 @@ std::vector<Presentation> presentations();
 std::optional<Presentation> presentationBy(id presenter);
 // The presentation whose content is `view` (a presented controller's view).
 std::optional<Presentation> presentationShowing(id view);
+
+// The latest presentation that ended: the class of what was presented and
+// whether its dismissal was asked to animate. The timeline's `dismiss CLASS`
+// line does not say, to keep its fixed form.
+struct Dismissal {
+  std::string controllerClass;
+  bool animated = false;
+};
+std::optional<Dismissal> lastDismissal();
 
 }  // namespace sim::uikit

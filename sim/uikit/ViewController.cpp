@@ -68,6 +68,11 @@ CG::Rect screenFrameOf(id view) {
   return frame;
 }
 
+std::optional<Dismissal>& latestDismissal() {
+  static auto* latest = new std::optional<Dismissal>();
+  return *latest;
+}
+
 void record(id presenter, const std::string& kind, const std::string& detail) {
   if (isKindOf(presenter, "SBIconController")) Process::current().record(kind, detail);
 }
@@ -191,7 +196,8 @@ bool endPresentation(id self, bool animated) {
   state.of(controller).presenting = nullptr;
   std::vector<id>& list = presenters();
   list.erase(std::remove(list.begin(), list.end(), self), list.end());
-  record(self, "dismiss", std::string(object_getClassName(controller)) + (animated ? " animated" : ""));
+  latestDismissal() = Dismissal{object_getClassName(controller), animated};
+  record(self, "dismiss", object_getClassName(controller));
   objc::release(controller);
   return true;
 }
@@ -266,6 +272,8 @@ std::optional<Presentation> presentationBy(id presenter) {
   if (!isController(presenter) || state.of(presenter).presented == nullptr) return std::nullopt;
   return describe(presenter);
 }
+
+std::optional<Dismissal> lastDismissal() { return latestDismissal(); }
 
 std::optional<Presentation> presentationShowing(id view) {
   if (view == nullptr) return std::nullopt;

@@ -60,9 +60,26 @@ TEST(Timeline, QuickActionOpensAndClosesTheSheet) {
   EXPECT_TRUE(inOrder(lines, {"frame CapsuleView {60,40,270,60}", "tap battery-icon", "present UIViewController popover",
                               "haptic 0", "tap sheet-button", "haptic 0", "low-power-mode on"}))
       << r.out;
-  bool dismissed = false;
-  for (const auto& line : lines) dismissed = dismissed || line.rfind("dismiss UIViewController", 0) == 0;
-  EXPECT_TRUE(dismissed) << r.out;
+  // The fixed form: `dismiss CLASS`, nothing after the class.
+  EXPECT_TRUE(inOrder(lines, {"tap sheet-button", "dismiss UIViewController"})) << r.out;
+  for (const auto& line : lines) {
+    if (line.rfind("dismiss ", 0) == 0) {
+      EXPECT_EQ(line, "dismiss UIViewController");
+    }
+  }
+}
+
+TEST(Timeline, InAnAppTheBatteryIconTapDoesNothing) {
+  Result r = run({"run", "--set", "toggleVantle=YES", "--process",
+                  "/var/containers/Bundle/Application/4C1D/Notes.app/Notes", "--tap", "battery-icon"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = events(r.out);
+  EXPECT_TRUE(contains(lines, "hook _UIBatteryView -layoutSubviews")) << r.out;
+  EXPECT_TRUE(contains(lines, "tap battery-icon")) << "the app's own icon is tapped: " << r.out;
+  for (const auto& line : lines) {
+    EXPECT_NE(line.rfind("haptic", 0), 0u) << line;
+    EXPECT_NE(line.rfind("present", 0), 0u) << line;
+  }
 }
 
 TEST(Timeline, DisabledLibraryInstallsNothingAndShowsNothing) {

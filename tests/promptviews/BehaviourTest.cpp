@@ -57,7 +57,9 @@ TEST_P(Prompts, ShowTheBatteryFiguresAtEachAnnouncement) {
   });
 }
 
-TEST_P(Prompts, EnableSwitchesLowPowerModeBothWaysAndDismissLeavesIt) {
+// The enable button only ever switches Low Power Mode on: pressed while it is
+// already on, it leaves it on and still closes the prompt with a tap.
+TEST_P(Prompts, EnableOnlySwitchesLowPowerModeOnAndDismissLeavesIt) {
   sim::Process& process = testdevice::boot({});
   testdevice::loadLibrary(process);
   sim::withAutoreleasePool([&] {
@@ -69,11 +71,19 @@ TEST_P(Prompts, EnableSwitchesLowPowerModeBothWaysAndDismissLeavesIt) {
     sim::uikit::tap(dismiss);
     EXPECT_TRUE(process.lowPowerMode());
     sim::uikit::tap(enable);
+    EXPECT_TRUE(process.lowPowerMode()) << "already on: stays on";
+    process.setLowPowerMode(false);  // switched off elsewhere
+    sim::uikit::tap(dismiss);
     EXPECT_FALSE(process.lowPowerMode());
+    sim::uikit::tap(enable);
+    EXPECT_TRUE(process.lowPowerMode());
     EXPECT_EQ(eventLines({"post", "haptic", "low-power-mode"}),
               (std::vector<std::string>{"low-power-mode on", "post DismissLPMAlert", "haptic 0",
-                                        "post DismissLPMAlert", "haptic 0", "low-power-mode off",
-                                        "post DismissLPMAlert", "haptic 0"}));
+                                        "post DismissLPMAlert", "haptic 0",
+                                        "post DismissLPMAlert", "haptic 0",
+                                        "low-power-mode off",
+                                        "post DismissLPMAlert", "haptic 0",
+                                        "low-power-mode on", "post DismissLPMAlert", "haptic 0"}));
   });
 }
 

@@ -31,7 +31,9 @@ TEST_P(Press, FlipsTheStateAtThePressAndCloses) {
   EXPECT_EQ(process.lowPowerMode(), c.after);
   EXPECT_THAT(lines({"haptic", "low-power-mode", "dismiss"}),
               ElementsAre("haptic 0", std::string("low-power-mode ") + (c.after ? "on" : "off"),
-                          "dismiss UIViewController animated"));
+                          "dismiss UIViewController"));
+  ASSERT_TRUE(sim::uikit::lastDismissal());
+  EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
   EXPECT_FALSE(shown());
   EXPECT_EQ(sim::uikit::viewState(contentView)->superview, nullptr) << "the sheet is off screen";
 }
@@ -85,7 +87,8 @@ TEST_F(QuickActionTest, ASecondTapWhileTheSheetIsOpenPresentsNothingMore) {
   pressSheetButton();
   EXPECT_FALSE(shown());
   EXPECT_THAT(details("haptic"), ElementsAre("0", "0", "0"));
-  EXPECT_THAT(details("dismiss"), ElementsAre("UIViewController animated"));
+  EXPECT_THAT(details("dismiss"), ElementsAre("UIViewController"));
+  EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Host classes a process does not hold: the sheet is still built, and the parts
-// that need the missing class do nothing.
+// Host classes a process does not hold: without the icon controller the tap does
+// nothing; without the settings class the sheet still opens and closes.
 #include "sim/process/Platform.hpp"
 #include "tests/quickaction/QuickAction.hpp"
 
@@ -9,29 +9,28 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST_F(QuickActionTest, AnAppBuildsTheSheetButPresentsNothing) {
+// An app has no icon controller to present through: a tap on its own status
+// bar's battery icon builds no sheet and gives no haptic that would confirm nothing.
+TEST_F(QuickActionTest, InAnAppTheBatteryIconTapDoesNothing) {
   sim::ProcessConfig config;
   config.executablePath = kAppPath;
   sim::Process& process = launch({}, config);
   ASSERT_EQ(objc_getClass("SBIconController"), nullptr);
-  EXPECT_EQ(sim::statusBar::batteryView(), nullptr) << "an app has no status bar of its own";
-
-  auto* battery = reinterpret_cast<UI::View*>(objc::send<id()>(objc::cls<"_UIBatteryView">(), objc::sel<"new">()));
-  sim::uikit::layoutIfNeeded(reinterpret_cast<id>(battery));
-  EXPECT_EQ(sim::uikit::gestureRecognizersOf(reinterpret_cast<id>(battery)).size(), 1u);
+  id battery = sim::statusBar::batteryView();
+  ASSERT_NE(battery, nullptr) << "an app has a status bar of its own";
+  EXPECT_EQ(sim::uikit::gestureRecognizersOf(battery).size(), 1u) << "the recogniser is installed in apps too";
   clearEvents();
 
-  sim::uikit::tapView(reinterpret_cast<id>(battery));
-  ASSERT_NE(sheetLabel(), nullptr);
-  EXPECT_EQ(text(sheetLabel()), "Enable LPM");
-  EXPECT_THAT(details("haptic"), ElementsAre("0"));
+  tapBatteryIcon();
+  EXPECT_EQ(sheetButton(), nullptr);
+  EXPECT_EQ(sheetLabel(), nullptr);
+  EXPECT_EQ(libraryGlobal("lpmBaseVC"), nullptr);
+  EXPECT_THAT(details("haptic"), IsEmpty());
   EXPECT_THAT(sim::uikit::presentations(), IsEmpty());
 
-  // No settings class either: the press changes nothing, and there is nothing to close.
-  pressSheetButton();
+  sim::suspendApplication();
   EXPECT_FALSE(process.lowPowerMode());
-  EXPECT_THAT(lines({"haptic", "low-power-mode", "dismiss"}), ElementsAre("haptic 0", "haptic 0"));
-  battery->release();
+  EXPECT_THAT(lines({"haptic", "low-power-mode", "present", "dismiss"}), IsEmpty());
 }
 
 TEST_F(QuickActionTest, WithoutTheSettingsClassThePressStillCloses) {
@@ -46,7 +45,8 @@ TEST_F(QuickActionTest, WithoutTheSettingsClassThePressStillCloses) {
   EXPECT_FALSE(process.lowPowerMode());
   EXPECT_FALSE(shown());
   EXPECT_THAT(lines({"haptic", "low-power-mode", "dismiss"}),
-              ElementsAre("haptic 0", "dismiss UIViewController animated"));
+              ElementsAre("haptic 0", "dismiss UIViewController"));
+  EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ TEST_F(Presenting, OneAtATimeEachWithItsCompletion) {
   EXPECT_THAT(sim::diagnostics().lines(), ::testing::SizeIs(1)) << "the platform warns";
 
   presenter->dismissViewControllerAnimated(false, completion());
+  ASSERT_TRUE(sim::uikit::lastDismissal());
+  EXPECT_FALSE(sim::uikit::lastDismissal()->animated);
   presenter->dismissViewControllerAnimated(false, completion());  // nothing left to dismiss
   EXPECT_EQ(presenter->presentedViewController(), nullptr);
   EXPECT_EQ(objc::send<id()>(first, objc::sel<"presentingViewController">()), nullptr);
@@ -84,8 +86,10 @@ TEST_F(Presenting, TheIconControllerRecordsAndShowsInItsWindow) {
   EXPECT_EQ(sim::uikit::viewState(reinterpret_cast<id>(page->view()))->frame, shown()->contentFrame);
   icons->dismissViewControllerAnimated(true, nullptr);
   EXPECT_EQ(page->view()->superview(), nullptr);
-  EXPECT_THAT(lines({"present", "dismiss"}), ElementsAre("present UIViewController sheet",
-                                                         "dismiss UIViewController animated"));
+  EXPECT_THAT(lines({"present", "dismiss"}), ElementsAre("present UIViewController sheet", "dismiss UIViewController"));
+  ASSERT_TRUE(sim::uikit::lastDismissal());
+  EXPECT_EQ(sim::uikit::lastDismissal()->controllerClass, "UIViewController");
+  EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
   page->release();
 }
 

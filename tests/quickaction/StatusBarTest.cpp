@@ -71,15 +71,19 @@ TEST_F(QuickActionTest, EveryLayoutPassLaysOutTheBatteryIcon) {
   EXPECT_EQ(batteryLayouts, 4) << "with nothing changed in between";
 }
 
-TEST_F(QuickActionTest, AnAppHasNoStatusBarOfItsOwn) {
+TEST_F(QuickActionTest, AnAppHasAStatusBarOfItsOwn) {
   sim::ProcessConfig config;
   config.executablePath = kAppPath;
   sim::Process::boot(config);
   sim::launchApplication();
-  sim::statusBar::layoutPass();
-  EXPECT_EQ(sim::statusBar::window(), nullptr);
-  EXPECT_EQ(sim::statusBar::batteryView(), nullptr);
-  EXPECT_TRUE(sim::uikit::visibleWindows().empty());
+  id window = sim::statusBar::window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(objc::send<double()>(window, objc::sel<"windowLevel">()), 1000);
+  id battery = sim::statusBar::batteryView();
+  ASSERT_NE(battery, nullptr);
+  EXPECT_STREQ(object_getClassName(battery), "_UIBatteryView");
+  EXPECT_EQ(sim::uikit::viewState(battery)->superview, window);
+  EXPECT_DOUBLE_EQ(sim::uikit::batteryViewState(battery)->chargePercent, 1.0);
 }
 
 }  // namespace

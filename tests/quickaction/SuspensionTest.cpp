@@ -1,4 +1,4 @@
-// Suspension closes whatever the icon controller presents.
+// Suspension closes the quick action's sheet, and only that.
 #include "tests/quickaction/QuickAction.hpp"
 
 namespace quickaction {
@@ -13,22 +13,38 @@ TEST_F(QuickActionTest, SuspensionClosesTheSheet) {
   ASSERT_TRUE(shown());
   sim::suspendApplication();
   EXPECT_FALSE(shown());
-  EXPECT_THAT(details("dismiss"), ElementsAre("UIViewController animated"));
+  EXPECT_THAT(details("dismiss"), ElementsAre("UIViewController"));
+  ASSERT_TRUE(sim::uikit::lastDismissal());
+  EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
 }
 
-TEST_F(QuickActionTest, SuspensionClosesWhatElseTheIconControllerPresents) {
+// What the home screen presents of its own stays, whether or not a sheet was
+// shown and closed before it.
+class OwnPresentation : public QuickActionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OwnPresentation, SuspensionLeavesTheHomeScreensOwnPresentation) {
   launch();
+  if (GetParam()) {
+    tapBatteryIcon();
+    pressSheetButton();
+    ASSERT_FALSE(shown());
+  }
+  clearEvents();
   Class alertClass = objc::ClassBuilder("TestAlertController", objc::cls<"UIViewController">()).registerClass();
   auto* alert = reinterpret_cast<UI::ViewController*>(objc::send<id()>(alertClass, objc::sel<"new">()));
   reinterpret_cast<UI::ViewController*>(iconController())->presentViewController(alert, false, nullptr);
-  alert->release();
   ASSERT_TRUE(shown());
 
   sim::suspendApplication();
-  EXPECT_FALSE(shown());
-  EXPECT_THAT(lines({"present", "dismiss"}),
-              ElementsAre("present TestAlertController sheet", "dismiss TestAlertController"));
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(shown()->controller, reinterpret_cast<id>(alert));
+  EXPECT_THAT(lines({"present", "dismiss"}), ElementsAre("present TestAlertController sheet"));
+  reinterpret_cast<UI::ViewController*>(iconController())->dismissViewControllerAnimated(false, nullptr);
+  alert->release();
 }
+
+INSTANTIATE_TEST_SUITE_P(SheetBefore, OwnPresentation, ::testing::Bool(),
+                         [](const auto& param) { return std::string(param.param ? "ShownAndClosed" : "Never"); });
 
 TEST_F(QuickActionTest, SuspensionWithNothingShowingDismissesNothing) {
   launch();
