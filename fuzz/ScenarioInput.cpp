@@ -190,6 +190,7 @@ Scenario decode(const std::uint8_t* data, std::size_t size) {
   boot.screen = pick(kScreens, device);
   boot.lowPowerMode = (device & 8) != 0;
   boot.state = stateFrom(device >> 4);
+  boot.inApp = (device >> 6) == 3;
   boot.level = static_cast<Hundredths>(bytes.next16() % 10001);
   const unsigned file = bytes.next();
   std::string xml = xmlOf(settingsFrom(bytes, &boot.alertPercentage));

@@ -24,6 +24,8 @@ using Hundredths = int;
 enum class BatteryState : long { Unknown = 0, Unplugged = 1, Charging = 2, Full = 3 };
 
 struct Boot {
+  // An app's process instead of the home screen's.
+  bool inApp;
   Screen screen;
   bool lowPowerMode;
   BatteryState state;

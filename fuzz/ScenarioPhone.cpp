@@ -24,6 +24,7 @@ namespace scenario {
 namespace {
 
 constexpr const char* kPreferencesPath = "var/mobile/Library/Preferences/com.tessavin.VantlePrefs.plist";
+constexpr const char* kAppPath = "/var/containers/Bundle/Application/4C1D/Notes.app/Notes";
 
 sim::Process& process() { return sim::Process::current(); }
 
@@ -106,6 +107,7 @@ void beforeDrawing() {
 void bootPhone(const Boot& boot, const std::filesystem::path& root) {
   sim::ProcessConfig config;
   config.root = root;
+  if (boot.inApp) config.executablePath = kAppPath;
   config.device = {"fuzz", boot.screen.width, boot.screen.height, boot.screen.scale};
   config.lowPowerMode = boot.lowPowerMode;
   sim::Process::boot(config);
