@@ -1,6 +1,7 @@
 #include "fuzz/ScenarioChecks.hpp"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "core/Settings.hpp"
@@ -29,6 +30,13 @@ constexpr double kHiddenY = -150;
 constexpr unsigned long kRoomForObjects = 100;
 
 sim::Process& process() { return sim::Process::current(); }
+
+// A sheet the quick action built: its popover's delegate is the library's.
+bool isQuickActionSheet(const sim::uikit::Presentation& shown) {
+  id popover = objc::send<id()>(shown.controller, objc::sel<"popoverPresentationController">());
+  id delegate = popover != nullptr ? objc::send<id()>(popover, objc::sel<"delegate">()) : nullptr;
+  return delegate != nullptr && std::string_view(object_getClassName(delegate)) == "LPMPopViewController";
+}
 
 std::size_t countSince(std::size_t mark, const char* kind, const char* detail) {
   std::size_t count = 0;
@@ -59,7 +67,7 @@ void Watch::after(const Event& event) {
   ++played_;
   checkAnnouncement(event);
   checkRestingPrompt();
-  checkSheets();
+  checkSheets(event);
   checkRecognisers();
   checkObjects();
 }
@@ -94,8 +102,13 @@ void Watch::checkRestingPrompt() const {
   require(window->hidden == atHiddenFrame, "at rest, the prompt's window is hidden exactly when its view is");
 }
 
-void Watch::checkSheets() const {
-  require(sim::uikit::presentations().size() <= 1, "at most one sheet is presented");
+// At most one sheet shows, and a suspension closes the quick action's.
+void Watch::checkSheets(const Event& event) const {
+  const auto shown = sim::uikit::presentations();
+  require(shown.size() <= 1, "at most one sheet is presented");
+  if (event.kind != EventKind::Suspend) return;
+  for (const sim::uikit::Presentation& sheet : shown)
+    require(!isQuickActionSheet(sheet), "a suspension closes the quick action's sheet");
 }
 
 void Watch::checkRecognisers() const {

@@ -19,7 +19,7 @@ class Watch {
   void require(bool holds, const char* what) const;
   void checkAnnouncement(const Event& event) const;
   void checkRestingPrompt() const;
-  void checkSheets() const;
+  void checkSheets(const Event& event) const;
   void checkRecognisers() const;
   void checkObjects() const;
 

@@ -8,6 +8,7 @@
 #include "core/Initializer.hpp"
 #include "objc/objc.hpp"
 #include "prompt/Globals.hpp"
+#include "sim/uikit/Presentation.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/process/Process.hpp"
 #include "sim/springboard/Launch.hpp"
@@ -83,6 +84,14 @@ id findIn(id root, const char* className) {
   return nullptr;
 }
 
+// The button a person sees in the sheet on the screen: lpmButton is the last one
+// built, which a tap made while a sheet showed leaves unpresented.
+id presentedSheetButton() {
+  for (const sim::uikit::Presentation& shown : sim::uikit::presentations())
+    if (id button = findIn(objc::send<id()>(shown.controller, objc::sel<"view">()), "UIButton")) return button;
+  return nullptr;
+}
+
 void tapButton(id button) {
   if (touchable(button)) sim::uikit::tap(button);
 }
@@ -128,7 +137,7 @@ void play(const Event& event) {
     case EventKind::TapDismiss: tapButton(promptButton("disableButton")); break;
     case EventKind::TapBatteryIcon: tapRecognised(statusBarBattery()); break;
     case EventKind::TapPromptBattery: tapRecognised(findIn(promptView(), "_UIBatteryView")); break;
-    case EventKind::TapSheetButton: tapButton(reinterpret_cast<id>(lpmButton.get())); break;
+    case EventKind::TapSheetButton: tapButton(presentedSheetButton()); break;
     case EventKind::Suspend: sim::suspendApplication(); break;
     case EventKind::RewriteSettings:
       if (event.removeFile) removePreferences();
