@@ -113,6 +113,11 @@ void Process::setLowPowerMode(bool on) {
   lowPowerMode_ = on;
   record("low-power-mode", on ? "on" : "off");
   postProcessInfoNotification("NSProcessInfoPowerStateDidChangeNotification");
+  for (const auto& listener : lowPowerModeListeners_) listener(on);
+}
+
+void Process::addLowPowerModeListener(std::function<void(bool)> listener) {
+  lowPowerModeListeners_.push_back(std::move(listener));
 }
 
 }  // namespace sim

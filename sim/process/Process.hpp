@@ -3,9 +3,11 @@
 // root, virtual clock and event record. The host boots one, loads the library
 // with dlopen as the hooking loader does, then drives it.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sim/process/Clock.hpp"
 #include "sim/process/Events.hpp"
@@ -60,6 +62,8 @@ class Process {
   // Switches the device's Low Power Mode, records it and posts the platform's
   // power-state notification when the state changes.
   void setLowPowerMode(bool on);
+  // Called after each change of Low Power Mode (the status bar's icon listens).
+  void addLowPowerModeListener(std::function<void(bool on)> listener);
 
  private:
   explicit Process(const ProcessConfig& config);
@@ -69,6 +73,7 @@ class Process {
   Clock clock_;
   Events events_;
   bool lowPowerMode_ = false;
+  std::vector<std::function<void(bool)>> lowPowerModeListeners_;
 };
 
 }  // namespace sim

@@ -19,6 +19,9 @@ constexpr double kBodyRadius = 0.32;  // of the height
 // Below this a glyph is invisible, and scaling to it would break the context's matrix.
 constexpr double kSmallestSide = 1e-3;
 
+// 20% and below is low; the float 0.2f is a hair above 0.2, hence the allowance.
+constexpr double kLowLevel = 0.2 + 1e-6;
+
 double level(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; }
 
 double luminance(Rgba colour) { return 0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue; }
@@ -44,6 +47,13 @@ Rgba boltColour(const BatteryGlyph& glyph, double charge) {
 }
 
 }  // namespace
+
+Rgba batteryFill(const FillState& state, Rgba otherwise) {
+  if (state.lowPowerMode) return kBatteryYellow;
+  if (state.onPower) return kBatteryGreen;
+  if (state.lowShowsRed && state.level <= kLowLevel) return kBatteryRed;
+  return otherwise;
+}
 
 void drawBatteryGlyph(cairo_t* context, Rect box, const BatteryGlyph& glyph, double alpha) {
   if (!hasArea(box) || box.width < kSmallestSide || box.height < kSmallestSide || !std::isfinite(alpha) ||

@@ -22,6 +22,17 @@ inline constexpr Rgba kBatteryYellow{1.0, 0.800, 0.0, 1};
 // The share of the body colour's alpha its outline and pin are drawn with.
 inline constexpr double kBatteryOutlineShare = 0.4;
 
+// What the platform fills the glyph with: yellow in Low Power Mode at any
+// level, else green while on power, else red at 20 percent or less when `lowShowsRed`,
+// else `otherwise`.
+struct FillState {
+  double level = 1;
+  bool onPower = false;
+  bool lowPowerMode = false;
+  bool lowShowsRed = true;
+};
+Rgba batteryFill(const FillState& state, Rgba otherwise);
+
 // Draws the glyph filling `box` (body and pin side by side), at `alpha`.
 void drawBatteryGlyph(cairo_t* context, Rect box, const BatteryGlyph& glyph, double alpha);
 

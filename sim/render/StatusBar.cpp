@@ -10,8 +10,6 @@ namespace sim::render {
 namespace {
 
 constexpr int kStartMinute = 9 * 60 + 41;
-// 20% and below is low; the float 0.2f is a hair above 0.2, hence the allowance.
-constexpr double kLowLevel = 0.2 + 1e-6;
 constexpr Rgba kWhite{1, 1, 1, 1};
 
 // Screens at least this tall have a sensor housing between two "ears".
@@ -103,14 +101,7 @@ BatteryGlyph statusBarBattery(float level, battery::State state, bool lowPowerMo
   glyph.outline = withAlpha(kWhite, kBatteryOutlineShare);
   glyph.pin = withAlpha(kWhite, kBatteryOutlineShare);
   const bool onPower = state == battery::State::Charging || state == battery::State::Full;
-  if (onPower)
-    glyph.fill = kBatteryGreen;
-  else if (lowPowerMode)
-    glyph.fill = kBatteryYellow;
-  else if (double(level) <= kLowLevel)
-    glyph.fill = kBatteryRed;
-  else
-    glyph.fill = kWhite;
+  glyph.fill = batteryFill({double(level), onPower, lowPowerMode, true}, kWhite);
   glyph.bolt = state == battery::State::Charging;
   return glyph;
 }

@@ -14,9 +14,6 @@ namespace sim::render {
 namespace {
 
 constexpr long kTemplateRendering = 2;
-// At or below this charge the platform's glyph turns red. A level of 20% often
-// arrives as the float 0.2f, a hair above 0.2, hence the allowance.
-constexpr double kLowCharge = 0.2 + 1e-6;
 
 bool isKindOf(id object, Class cls) {
   return object != nullptr && cls != nullptr && objc::send<bool(Class)>(object, objc::sel<"isKindOfClass:">(), cls);
@@ -62,7 +59,7 @@ BatteryGlyph batteryGlyphOf(const uikit::BatteryViewState& battery, const Rgba& 
   glyph.level = battery.chargePercent;
   glyph.outline = withAlpha(body, kBatteryOutlineShare);
   glyph.pin = withAlpha(pin, kBatteryOutlineShare);
-  glyph.fill = !chosenBody && battery.chargePercent <= kLowCharge ? kBatteryRed : body;
+  glyph.fill = batteryFill({battery.chargePercent, battery.charging, battery.saverModeActive, !chosenBody}, body);
   glyph.bolt = battery.charging && battery.showsInlineChargingIndicator;
   return glyph;
 }

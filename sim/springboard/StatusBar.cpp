@@ -25,11 +25,14 @@ CG::Size screenSize() {
   return objc::send<CG::Rect()>(screen, objc::sel<"bounds">()).size;
 }
 
-// The icon shows the battery's true level, monitored or not.
+// The icon shows the battery's true level, monitored or not, whether it
+// charges, and Low Power Mode.
 void showCharge() {
   if (bar.battery == nullptr) return;
   objc::send<void(double)>(bar.battery, objc::sel<"setChargePercent:">(), static_cast<double>(battery::level()));
-  uikit::batteryViewState(bar.battery)->charging = battery::state() == battery::State::Charging;
+  uikit::BatteryViewState* state = uikit::batteryViewState(bar.battery);
+  state->charging = battery::state() == battery::State::Charging;
+  state->saverModeActive = Process::current().lowPowerMode();
 }
 
 id makeView(const char* className, CG::Rect frame) {
@@ -53,6 +56,8 @@ void build() {
   objc::release(bar.battery);
   showCharge();
   battery::addLevelListener([](float) { showCharge(); });
+  battery::addStateListener([](battery::State) { showCharge(); });
+  Process::current().addLowPowerModeListener([](bool) { showCharge(); });
 }
 
 bool ensureBuilt() {

@@ -24,6 +24,11 @@ std::vector<std::function<void(float)>>& levelListeners() {
   return list;
 }
 
+std::vector<std::function<void(State)>>& stateListeners() {
+  static std::vector<std::function<void(State)>> list;
+  return list;
+}
+
 id currentDevice() { return objc::send<id()>(objc::cls<"UIDevice">(), objc::sel<"currentDevice">()); }
 
 void recordChange() {
@@ -58,6 +63,7 @@ void setState(State value) {
   withAutoreleasePool([&] {
     recordChange();
     if (monitoring) postNotification("UIDeviceBatteryStateDidChangeNotification", currentDevice());
+    for (const auto& listener : stateListeners()) listener(value);
   });
 }
 
@@ -68,6 +74,7 @@ bool monitoringEnabled() { return monitoring; }
 void setMonitoringEnabled(bool enabled) { monitoring = enabled; }
 
 void addLevelListener(std::function<void(float)> listener) { levelListeners().push_back(std::move(listener)); }
+void addStateListener(std::function<void(State)> listener) { stateListeners().push_back(std::move(listener)); }
 
 std::string percentText(float value) {
   char text[32];

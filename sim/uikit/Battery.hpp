@@ -24,6 +24,8 @@ void setMonitoringEnabled(bool enabled);
 // Called after each level change made here, inside the change's autorelease
 // pool (the home screen's own low-power alert listens).
 void addLevelListener(std::function<void(float level)> listener);
+// Called after each state change made here (the status bar's icon listens).
+void addStateListener(std::function<void(State state)> listener);
 
 // "20%", "20.5%", "0.25%": the level in percent with up to two decimals.
 std::string percentText(float level);

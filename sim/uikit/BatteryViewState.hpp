@@ -13,6 +13,8 @@ struct BatteryViewState {
   // Set by the device model from the battery's state; the charging indicator
   // shows only while this is true and showsInlineChargingIndicator is on.
   bool charging = false;
+  // Set by the device model from Low Power Mode (the platform's saverModeActive).
+  bool saverModeActive = false;
 };
 
 // The state of a _UIBatteryView; nullptr for nil or another object.

@@ -29,6 +29,10 @@ struct ControllerState {
   id popover = nullptr;     // retained; made on first request while the style is popover
   id presented = nullptr;   // retained while it is presented
   id presenting = nullptr;  // not retained: the presenter retains us
+  // The transition of what this controller presents, while it has not run yet,
+  // and the completion to call when it has.
+  Clock::TimerId transition = 0;
+  objc::Block* completion = nullptr;
   // Where what this controller presents shows, set when the presentation begins.
   PresentedAs presentedAs = PresentedAs::Sheet;
   PopoverPlacement placement{};
@@ -162,6 +166,26 @@ void showPresentedView(id presenter, id controller, const CG::Rect& onScreen) {
   if (window != nullptr) objc::send<void(id)>(window, objc::sel<"addSubview:">(), content);
 }
 
+// The presentation's transition: placed (the popover's delegate is asked now),
+// put on screen and recorded, then its completion is called.
+void runTransition(id self) {
+  ControllerState& presenter = state.of(self);
+  presenter.transition = 0;
+  id controller = presenter.presented;
+  objc::Block* completion = presenter.completion;
+  presenter.completion = nullptr;
+  presenters().push_back(self);
+  placePresentation(presenter, controller);
+  showPresentedView(self, controller, presenter.placement.contentFrame);
+  record(self, "present",
+         std::string(object_getClassName(controller)) +
+             (presenter.presentedAs == PresentedAs::Popover ? " popover" : " sheet"));
+  complete(completion);
+}
+
+// As on the platform, the controller is presented at once, but takes its place
+// on screen in the transition that runs after this call has returned, later in
+// the same turn of the run loop.
 void presentViewController(id self, SEL, id controller, bool, objc::Block* completion) {
   if (!isController(controller)) return;
   ControllerState& presenter = state.of(self);
@@ -174,13 +198,8 @@ void presentViewController(id self, SEL, id controller, bool, objc::Block* compl
   objc::retain(controller);
   presenter.presented = controller;
   state.of(controller).presenting = self;
-  presenters().push_back(self);
-  placePresentation(presenter, controller);
-  showPresentedView(self, controller, presenter.placement.contentFrame);
-  record(self, "present",
-         std::string(object_getClassName(controller)) +
-             (presenter.presentedAs == PresentedAs::Popover ? " popover" : " sheet"));
-  complete(completion);
+  presenter.completion = completion;
+  presenter.transition = Process::current().clock().schedule(0, [self] { runTransition(self); });
 }
 
 // Ends what `self` presents (and whatever that presents in turn); false when
@@ -189,6 +208,13 @@ bool endPresentation(id self, bool animated) {
   ControllerState& presenter = state.of(self);
   id controller = presenter.presented;
   if (controller == nullptr) return false;
+  // Ended before its transition ran: it never showed.
+  bool shown = presenter.transition == 0;
+  if (!shown) {
+    Process::current().clock().cancel(presenter.transition);
+    presenter.transition = 0;
+    presenter.completion = nullptr;
+  }
   endPresentation(controller, false);
   if (id content = state.of(controller).view; content != nullptr && viewState(content)->superview != nullptr)
     objc::send<void()>(content, objc::sel<"removeFromSuperview">());
@@ -197,7 +223,7 @@ bool endPresentation(id self, bool animated) {
   std::vector<id>& list = presenters();
   list.erase(std::remove(list.begin(), list.end(), self), list.end());
   latestDismissal() = Dismissal{object_getClassName(controller), animated};
-  record(self, "dismiss", object_getClassName(controller));
+  if (shown) record(self, "dismiss", object_getClassName(controller));
   objc::release(controller);
   return true;
 }
@@ -270,6 +296,7 @@ std::vector<Presentation> presentations() {
 
 std::optional<Presentation> presentationBy(id presenter) {
   if (!isController(presenter) || state.of(presenter).presented == nullptr) return std::nullopt;
+  if (state.of(presenter).transition != 0) return std::nullopt;  // not on screen yet
   return describe(presenter);
 }
 

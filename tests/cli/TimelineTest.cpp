@@ -57,8 +57,9 @@ TEST(Timeline, QuickActionOpensAndClosesTheSheet) {
                   "--tap", "sheet-button"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> lines = events(r.out);
-  EXPECT_TRUE(inOrder(lines, {"frame CapsuleView {60,40,270,60}", "tap battery-icon", "present UIViewController popover",
-                              "haptic 0", "tap sheet-button", "haptic 0", "low-power-mode on"}))
+  // The popover shows in the transition after the tap's handler, which gave the haptic.
+  EXPECT_TRUE(inOrder(lines, {"frame CapsuleView {60,40,270,60}", "tap battery-icon", "haptic 0",
+                              "present UIViewController popover", "tap sheet-button", "haptic 0", "low-power-mode on"}))
       << r.out;
   // The fixed form: `dismiss CLASS`, nothing after the class.
   EXPECT_TRUE(inOrder(lines, {"tap sheet-button", "dismiss UIViewController"})) << r.out;

@@ -22,7 +22,7 @@ TEST_F(QuickActionTest, ManyLayoutPassesLeaveOneRecogniserAndOneSheetPerTap) {
   EXPECT_EQ(sim::uikit::gestureRecognizersOf(battery).size(), 1u);
   clearEvents();
   tapBatteryIcon();
-  EXPECT_THAT(lines({"present", "haptic"}), ElementsAre("present UIViewController popover", "haptic 0"));
+  EXPECT_THAT(lines({"present", "haptic"}), ElementsAre("haptic 0", "present UIViewController popover"));
 }
 
 TEST_F(QuickActionTest, WithoutTheQuickActionTheIconStaysAnIcon) {

@@ -43,6 +43,8 @@ TEST_F(Presenting, OneAtATimeEachWithItsCompletion) {
   UI::ViewController* second = controller();
   presenter->presentViewController(first, true, completion());
   presenter->presentViewController(second, true, completion());
+  EXPECT_THAT(journal(), IsEmpty()) << "completed once the transition has run";
+  finishTransitions();
   EXPECT_EQ(presenter->presentedViewController(), first);
   EXPECT_EQ(objc::send<id()>(first, objc::sel<"presentingViewController">()), reinterpret_cast<id>(presenter));
   EXPECT_EQ(objc::send<id()>(second, objc::sel<"presentingViewController">()), nullptr);
@@ -80,6 +82,7 @@ TEST_F(Presenting, TheIconControllerRecordsAndShowsInItsWindow) {
   EXPECT_EQ(iconController(), reinterpret_cast<id>(icons)) << "one per process";
   UI::ViewController* page = controller();
   icons->presentViewController(page, false, nullptr);
+  finishTransitions();
   id window = objc::send<id()>(reinterpret_cast<id>(icons->view()), objc::sel<"window">());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(objc::send<id()>(reinterpret_cast<id>(page->view()), objc::sel<"window">()), window);
@@ -132,6 +135,11 @@ TEST_P(Adapting, APopoverStaysAPopoverOnlyWhereItMay) {
     popover->setDelegate(delegate);
   }
   presenter->presentViewController(content, false, nullptr);
+  // Presented at once, but placed in the transition after the call returns.
+  EXPECT_EQ(presenter->presentedViewController(), content);
+  EXPECT_FALSE(sim::uikit::presentationBy(reinterpret_cast<id>(presenter))) << "not on screen yet";
+  EXPECT_THAT(journal(), IsEmpty()) << "not asked inside the call";
+  finishTransitions();
   auto presentation = sim::uikit::presentationBy(reinterpret_cast<id>(presenter));
   ASSERT_TRUE(presentation);
   EXPECT_EQ(presentation->style, c.expected);
@@ -166,10 +174,43 @@ TEST_F(Presenting, AFreedDelegateBecomesNil) {
 
   UI::ViewController* presenter = controller();
   presenter->presentViewController(content, false, nullptr);
+  finishTransitions();
   EXPECT_EQ(sim::uikit::presentationBy(reinterpret_cast<id>(presenter))->style, Style::Sheet);
   EXPECT_THAT(journal(), IsEmpty());
   presenter->release();
   content->release();
+}
+
+// The popover does not hold its delegate: one freed after the call but before
+// the transition is not there to be asked, and the popover adapts into a sheet.
+TEST_F(Presenting, ADelegateFreedBeforeTheTransitionIsNeverAsked) {
+  UI::ViewController* content = controller();
+  content->setModalPresentationStyle(UI::ModalPresentationPopover);
+  id delegate = makeDelegate();
+  answer = -1;
+  content->popoverPresentationController()->setDelegate(delegate);
+  auto* icons = reinterpret_cast<UI::ViewController*>(iconController());
+  icons->presentViewController(content, true, nullptr);
+  objc::release(delegate);
+  finishTransitions();
+  EXPECT_THAT(journal(), IsEmpty());
+  EXPECT_EQ(shown()->style, Style::Sheet);
+  EXPECT_THAT(details("present"), ElementsAre("UIViewController sheet"));
+  content->release();
+}
+
+TEST_F(Presenting, DismissedBeforeItsTransitionItNeverShows) {
+  auto* icons = reinterpret_cast<UI::ViewController*>(iconController());
+  UI::ViewController* page = controller();
+  icons->presentViewController(page, true, completion());
+  icons->dismissViewControllerAnimated(false, nullptr);
+  finishTransitions();
+  EXPECT_EQ(icons->presentedViewController(), nullptr);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(page->view()->superview(), nullptr);
+  EXPECT_THAT(journal(), IsEmpty()) << "its completion is never called";
+  EXPECT_THAT(lines({"present", "dismiss"}), IsEmpty());
+  page->release();
 }
 
 struct PlaceCase {
@@ -199,6 +240,7 @@ TEST_P(Placing, KeepsThePopoverOnScreenPointingAtItsSource) {
   popover->setSourceView(source);
   popover->setPermittedArrowDirections(c.permitted);
   presenter->presentViewController(content, false, nullptr);
+  finishTransitions();
 
   auto presentation = sim::uikit::presentationBy(reinterpret_cast<id>(presenter));
   ASSERT_TRUE(presentation);

@@ -65,7 +65,15 @@ inline id sheetContentView() {
   return presentation ? objc::send<id()>(presentation->controller, objc::sel<"view">()) : nullptr;
 }
 
-inline void tapBatteryIcon() { sim::uikit::tapView(sim::statusBar::batteryView()); }
+// The rest of this turn of the run loop: presentations begun in it take their
+// place on screen, as after a handler returns on the platform.
+inline void finishTransitions() { sim::Process::current().clock().advance(0); }
+
+// A tap on the icon, and the rest of its turn of the run loop.
+inline void tapBatteryIcon() {
+  sim::uikit::tapView(sim::statusBar::batteryView());
+  finishTransitions();
+}
 inline void pressSheetButton() { sim::uikit::tap(reinterpret_cast<id>(sheetButton())); }
 
 inline std::vector<std::string> lines(const std::vector<std::string>& kinds) {

@@ -40,7 +40,8 @@ TEST_P(SheetLook, FollowsLowPowerModeAtTheTap) {
   clearEvents();
   tapBatteryIcon();
 
-  EXPECT_THAT(lines({"present", "haptic"}), ::testing::ElementsAre("present UIViewController popover", "haptic 0"));
+  // The tap's handler gives the haptic; the popover shows in the transition after it.
+  EXPECT_THAT(lines({"present", "haptic"}), ::testing::ElementsAre("haptic 0", "present UIViewController popover"));
   ASSERT_NE(sheetLabel(), nullptr);
   EXPECT_EQ(text(sheetLabel()), c.label);
   EXPECT_EQ(components(sheetLabel()->textColor()), components(UI::Color::labelColor()));
@@ -112,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, SheetPlace,
                            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                            return name;
                          });
+
+// The platform asks the popover's delegate only once the tap's handler has
+// returned; the sheet keeps its delegate alive until then and after.
+TEST_F(QuickActionTest, ThePopoverDelegateOutlivesTheTap) {
+  launch();
+  sim::uikit::tapView(sim::statusBar::batteryView());
+  EXPECT_FALSE(shown()) << "on screen only after the handler";
+  auto* content = reinterpret_cast<UI::ViewController*>(libraryGlobal("lpmBaseVC"));
+  ASSERT_NE(content, nullptr);
+  finishTransitions();
+  id delegate = objc::send<id()>(content->popoverPresentationController(), objc::sel<"delegate">());
+  ASSERT_NE(delegate, nullptr);
+  EXPECT_STREQ(object_getClassName(delegate), "LPMPopViewController");
+  auto sheet = shown();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->style, sim::uikit::PresentedAs::Popover) << "not adapted into a sheet on a compact screen";
+}
 
 TEST_F(QuickActionTest, ButtonAndLabelSitInTheContentView) {
   launch();

@@ -50,6 +50,7 @@ TEST_P(OwnPresentation, SuspensionLeavesTheHomeScreensOwnPresentation) {
   Class alertClass = objc::ClassBuilder("TestAlertController", objc::cls<"UIViewController">()).registerClass();
   auto* alert = reinterpret_cast<UI::ViewController*>(objc::send<id()>(alertClass, objc::sel<"new">()));
   reinterpret_cast<UI::ViewController*>(iconController())->presentViewController(alert, false, nullptr);
+  finishTransitions();
   ASSERT_TRUE(shown());
 
   sim::suspendApplication();

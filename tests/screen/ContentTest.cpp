@@ -152,13 +152,33 @@ TEST_F(BatteryGlyph, BoltShowsOnlyWhileChargingWithTheInlineIndicator) {
   objc::send<void(double)>(battery, objc::sel<"setChargePercent:">(), 1.0);
   sim::uikit::BatteryViewState* state = sim::uikit::batteryViewState(battery);
   ASSERT_NE(state, nullptr);
-  const Pixel middle{0, 0, 0, 255};  // full, black
+  const Pixel green{52, 199, 89, 255};  // full and charging
   state->charging = true;
-  EXPECT_TRUE(near(Shot().at(191, 340), middle, 1)) << "no indicator asked for";
+  EXPECT_TRUE(near(Shot().at(191, 340), green, 1)) << "no indicator asked for";
   objc::send<void(bool)>(battery, objc::sel<"setShowsInlineChargingIndicator:">(), true);
-  EXPECT_TRUE(near(Shot().at(191, 340), kWhitePixel, 1)) << "a white bolt on the black fill";
+  EXPECT_LT(Shot().at(191, 340).luminance(), 40) << "a dark bolt on the light green fill";
   state->charging = false;
-  EXPECT_TRUE(near(Shot().at(191, 340), middle, 1)) << "not charging";
+  EXPECT_TRUE(near(Shot().at(191, 340), Pixel{0, 0, 0, 255}, 1)) << "not charging: black";
+}
+
+// The device model's states win over a chosen body colour, as on the platform.
+TEST_F(BatteryGlyph, LowPowerModeAndChargingColourTheFill) {
+  id battery = makeBattery();
+  objc::send<void(double)>(battery, objc::sel<"setChargePercent:">(), 0.5);
+  objc::send<void(id)>(battery, objc::sel<"setBodyColor:">(), reinterpret_cast<id>(colour(0, 0, 1)));
+  sim::uikit::BatteryViewState* state = sim::uikit::batteryViewState(battery);
+  struct Row {
+    bool charging;
+    bool saver;
+    Pixel fill;
+  };
+  for (const Row& row : {Row{false, false, {0, 0, 255, 255}}, Row{true, false, {52, 199, 89, 255}},
+                         Row{false, true, {255, 204, 0, 255}}, Row{true, true, {255, 204, 0, 255}}}) {
+    state->charging = row.charging;
+    state->saverModeActive = row.saver;
+    Shot shot;
+    EXPECT_TRUE(near(shot.at(125, 340), row.fill, 1)) << row.charging << row.saver << " " << shot.at(125, 340);
+  }
 }
 
 TEST_F(BatteryGlyph, UnknownOrOutOfRangeChargeIsSafe) {

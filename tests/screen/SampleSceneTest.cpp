@@ -81,6 +81,7 @@ TEST(SampleSceneQuickAction, PopoverHangsBelowTheBatteryIcon) {
   void* pool = objc_autoreleasePoolPush();
   launch({{"toggleQuickAction", true}});
   sim::uikit::tapView(sim::statusBar::batteryView());
+  sim::Process::current().clock().advance(0);  // the rest of the tap's run-loop turn: the popover's transition
   save("quick-action");
   Shot shot;
   const CG::Rect icon = sim::uikit::frameInRoot(sim::statusBar::batteryView());

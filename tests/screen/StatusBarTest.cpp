@@ -55,10 +55,19 @@ struct BatteryCase {
   Pixel fill;
 };
 
-class StatusBarBattery : public StatusBar, public ::testing::WithParamInterface<BatteryCase> {};
+constexpr Pixel kRedFill{255, 59, 48, 255};
+constexpr Pixel kGreenFill{52, 199, 89, 255};
+constexpr Pixel kYellowFill{255, 204, 0, 255};
+
+// The same whether the status-bar window's own icon shows (made before the
+// device changes, so it must follow them) or the screen draws one.
+class StatusBarBattery : public StatusBar, public ::testing::WithParamInterface<std::tuple<BatteryCase, bool>> {};
 
 TEST_P(StatusBarBattery, FillShowsTheBatteryState) {
-  const BatteryCase& c = GetParam();
+  const auto& [c, windowIcon] = GetParam();
+  if (windowIcon) {
+    ASSERT_NE(sim::statusBar::batteryView(), nullptr);
+  }
   sim::battery::setLevel(c.level);
   sim::battery::setState(c.state);
   sim::Process::current().setLowPowerMode(c.lowPowerMode);
@@ -68,23 +77,42 @@ TEST_P(StatusBarBattery, FillShowsTheBatteryState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, StatusBarBattery,
-    ::testing::Values(BatteryCase{"Unplugged", 0.8f, sim::battery::State::Unplugged, false, kWhitePixel},
-                      BatteryCase{"Low", 0.2f, sim::battery::State::Unplugged, false, {255, 59, 48, 255}},
-                      BatteryCase{"LowPowerMode", 0.2f, sim::battery::State::Unplugged, true, {255, 204, 0, 255}},
-                      BatteryCase{"Charging", 0.2f, sim::battery::State::Charging, true, {52, 199, 89, 255}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Combine(
+        ::testing::Values(BatteryCase{"Unplugged", 0.8f, sim::battery::State::Unplugged, false, kWhitePixel},
+                          BatteryCase{"Low", 0.2f, sim::battery::State::Unplugged, false, kRedFill},
+                          BatteryCase{"LowInLowPowerMode", 0.2f, sim::battery::State::Unplugged, true, kYellowFill},
+                          BatteryCase{"HighInLowPowerMode", 0.8f, sim::battery::State::Unplugged, true, kYellowFill},
+                          BatteryCase{"Charging", 0.2f, sim::battery::State::Charging, false, kGreenFill},
+                          BatteryCase{"ChargingInLowPowerMode", 0.2f, sim::battery::State::Charging, true,
+                                      kYellowFill}),
+        ::testing::Bool()),
+    [](const auto& row) {
+      return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) ? "WindowIcon" : "Drawn");
+    });
+
+TEST_F(StatusBar, LowPowerModeSwitchedOffGivesTheLowLevelBackItsRed) {
+  ASSERT_NE(sim::statusBar::batteryView(), nullptr);
+  sim::battery::setLevel(0.2f);
+  sim::Process::current().setLowPowerMode(true);
+  EXPECT_TRUE(near(Shot().at(kFillX, kFillY), kYellowFill, 2));
+  sim::Process::current().setLowPowerMode(false);
+  EXPECT_TRUE(near(Shot().at(kFillX, kFillY), kRedFill, 2));
+}
 
 TEST_F(StatusBar, StatusBarWindowsBatteryReplacesTheDrawnOne) {
   sim::battery::setLevel(0.9f);
   sim::battery::setState(sim::battery::State::Charging);
   Shot own;
-  EXPECT_TRUE(near(own.at(kFillX, kFillY), Pixel{52, 199, 89, 255}, 2)) << "green while charging";
+  EXPECT_TRUE(near(own.at(kFillX, kFillY), kGreenFill, 2)) << "green while charging";
 
-  ASSERT_NE(sim::statusBar::window(), nullptr);
-  ASSERT_NE(sim::statusBar::batteryView(), nullptr);
+  id battery = sim::statusBar::batteryView();
+  ASSERT_NE(battery, nullptr);
   Shot windows;
-  EXPECT_TRUE(near(windows.at(kFillX, kFillY), kWhitePixel, 2))
-      << "the window's icon, white over the wallpaper: " << windows.at(kFillX, kFillY);
+  EXPECT_TRUE(near(windows.at(kFillX, kFillY), kGreenFill, 2)) << "the window's icon: " << windows.at(kFillX, kFillY);
+  // Only the window's icon shows: emptied, nothing green is left under it.
+  objc::send<void(double)>(battery, objc::sel<"setChargePercent:">(), 0.0);
+  Shot emptied;
+  EXPECT_FALSE(near(emptied.at(kFillX, kFillY), kGreenFill, 2)) << emptied.at(kFillX, kFillY);
 }
 
 }  // namespace
