@@ -106,8 +106,10 @@ void layoutPass() {
   for (id window : sim::uikit::visibleWindows()) objc::send<void()>(window, objc::sel<"setNeedsLayout">());
 }
 
-// What the run loop does before it draws: lays out every shown window that needs it.
-void beforeDrawing() {
+// The rest of the run loop's turn: what is due now runs (a presentation's
+// transition), then every shown window that needs it is laid out, as before drawing.
+void finishTurn() {
+  process().clock().advance(0);
   for (id window : sim::uikit::visibleWindows()) sim::uikit::layoutIfNeeded(window);
 }
 
@@ -146,7 +148,7 @@ void play(const Event& event) {
     case EventKind::LayoutPass: layoutPass(); break;
     case EventKind::Advance: process().clock().advance(event.seconds); break;
   }
-  beforeDrawing();
+  finishTurn();
 }
 
 id promptView() {

@@ -14,8 +14,8 @@ namespace scenario {
 // and launches the home screen. Once per process.
 void bootPhone(const Boot& boot, const std::filesystem::path& root);
 
-// Does one event, then lays out what is shown, as the run loop does before it
-// draws. A tap on something a person cannot reach (hidden, off the screen, not
+// Does one event, then the rest of the run loop's turn: what is due now (a
+// presentation's transition), and the layout of what is shown, before drawing. A tap on something a person cannot reach (hidden, off the screen, not
 // there) does nothing.
 void play(const Event& event);
 
