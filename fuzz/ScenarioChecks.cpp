@@ -121,7 +121,7 @@ void Watch::checkRecognisers() const {
 
 void Watch::checkObjects() const {
   require(sim_runtime_live_objects() <= objectsAtLaunch_ + kRoomForObjects,
-          "the live runtime objects stay within a sheet's worth of those at launch");
+          "the live runtime objects stay within two sheets' worth of those at launch");
 }
 
 }  // namespace scenario
