@@ -138,11 +138,15 @@ void lpmAction(id self, SEL) {
 
 void invokeHapticFeedback(id, SEL) { TS::playHaptic(hapticEnabled, hapticStrength); }
 
-// Only the sheet the quick action presented closes: whatever else the icon
-// controller presents is the home screen's own.
+// Only a sheet the quick action presented closes: whatever else the icon
+// controller presents is the home screen's own. The sheet is known by the
+// delegate it carries, not by lpmBaseVC: a tap while a sheet shows builds
+// another that cannot be presented, and lpmBaseVC holds that one.
 void applicationWillSuspend(id self, SEL _cmd) {
   if (origApplicationWillSuspend != nullptr) origApplicationWillSuspend(self, _cmd);
   SB::IconController* icons = SB::IconController::sharedInstance();
-  if (icons == nullptr || lpmBaseVC.get() == nullptr) return;
-  if (icons->presentedViewController() == lpmBaseVC.get()) dismissSheet();
+  if (icons == nullptr) return;
+  UI::ViewController* presented = icons->presentedViewController();
+  if (presented != nullptr && objc_getAssociatedObject(reinterpret_cast<id>(presented), &kDelegateKey) != nullptr)
+    dismissSheet();
 }

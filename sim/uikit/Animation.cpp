@@ -55,6 +55,8 @@ std::vector<Captured>& openBlocks() {
 
 Clock& clock() { return Process::current().clock(); }
 
+std::optional<double> latestStart;
+
 void callCompletion(objc::Block* completion, bool finished) {
   if (completion == nullptr || completion->invoke == nullptr) return;
   // A completion block takes the BOOL `finished` after the block itself.
@@ -112,6 +114,7 @@ void arrive(id view) {
 
 void animate(double duration, objc::Block* animations, objc::Block* completion) {
   if (!(duration > 0)) duration = 0;
+  latestStart = clock().now();
   openBlocks().emplace_back();
   objc::invokeBlock(animations);
   Captured captured = std::move(openBlocks().back());
@@ -187,6 +190,8 @@ std::vector<id> animatingViews() {
   for (const auto& [view, slide] : slides()) views.push_back(view);
   return views;
 }
+
+std::optional<double> lastAnimationStart() { return latestStart; }
 
 void frameWillChange(id view) {
   if (openBlocks().empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // View animations on the virtual clock. Inside an animation block a view's frame
 // takes its new value at once; what is shown slides there over the duration.
+#include <optional>
 #include <vector>
 
 #include "CoreGraphics/Geometry.hpp"
@@ -19,5 +20,9 @@ std::vector<id> animatingViews();
 // -[UIView setFrame:] calls this just before a view's frame changes: inside an
 // animation block the change is animated, outside one it stops any animation.
 void frameWillChange(id view);
+
+// The clock time at which the latest animation block ran, or nothing before the
+// first one: a harness can tell when every slide must have come to rest.
+std::optional<double> lastAnimationStart();
 
 }  // namespace sim::uikit

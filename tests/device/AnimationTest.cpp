@@ -191,6 +191,17 @@ TEST_F(Animation, ZeroOrBadDurationsEndAtOnce) {
   EXPECT_EQ(details("frame").size(), 3u);
 }
 
+TEST_F(Animation, TheLatestStartIsKeptEvenWhenNothingMoves) {
+  EXPECT_FALSE(sim::uikit::lastAnimationStart().has_value());
+  UI::View* banner = viewIn(window_, kAbove);
+  clock().advance(1.25);
+  animate(0.3, {{banner, kBanner}});
+  clock().advance(0.25);
+  EXPECT_EQ(sim::uikit::lastAnimationStart(), 1.25);
+  animate(0.3, {{banner, kBanner}});  // already there
+  EXPECT_EQ(sim::uikit::lastAnimationStart(), 1.5);
+}
+
 TEST_F(Animation, PresentedFrameOfNothingIsZero) {
   EXPECT_EQ(sim::uikit::presentedFrame(nullptr), CG::RectZero);
   id object = objc::send<id()>(objc::send<id()>(objc::cls<"NSObject">(), objc::sel<"new">()), objc::sel<"autorelease">());

@@ -18,6 +18,23 @@ TEST_F(QuickActionTest, SuspensionClosesTheSheet) {
   EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
 }
 
+// A second tap while a sheet shows builds a sheet the icon controller cannot
+// present, and lpmBaseVC then holds that one: the sheet on the screen is still
+// the quick action's, and suspension closes it.
+TEST_F(QuickActionTest, SuspensionClosesTheSheetShownAfterASecondTap) {
+  launch();
+  tapBatteryIcon();
+  ASSERT_TRUE(shown());
+  const id first = shown()->controller;
+  tapBatteryIcon();
+  ASSERT_TRUE(shown());
+  ASSERT_EQ(shown()->controller, first);
+  ASSERT_NE(libraryGlobal("lpmBaseVC"), first);
+  sim::suspendApplication();
+  EXPECT_FALSE(shown());
+  EXPECT_THAT(details("dismiss"), ElementsAre("UIViewController"));
+}
+
 // What the home screen presents of its own stays, whether or not a sheet was
 // shown and closed before it.
 class OwnPresentation : public QuickActionTest, public ::testing::WithParamInterface<bool> {};

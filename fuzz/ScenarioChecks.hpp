@@ -1,0 +1,33 @@
+#pragma once
+// What must hold after every event of a scenario. A broken property aborts with
+// its text and the event's number.
+#include <cstddef>
+
+#include "fuzz/ScenarioInput.hpp"
+
+namespace scenario {
+
+class Watch {
+ public:
+  // Takes the measure of the phone just launched.
+  Watch();
+  // Call just before `event` is played, then just after.
+  void before(const Event& event);
+  void after(const Event& event);
+
+ private:
+  void require(bool holds, const char* what) const;
+  void checkAnnouncement(const Event& event) const;
+  void checkRestingPrompt() const;
+  void checkSheets(const Event& event) const;
+  void checkRecognisers() const;
+  void checkObjects() const;
+
+  std::size_t played_ = 0;
+  unsigned long objectsAtLaunch_ = 0;
+  // Before the event: where the record stood, and the battery as the device reported it.
+  std::size_t mark_ = 0;
+  float levelBefore_ = 0;
+};
+
+}  // namespace scenario
