@@ -128,9 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Looks, ShotLooks,
                          [](const auto& param) { return param.param.name; });
 
 // Taps repeated many times bring the sheet back as often; past twenty shots only
-// the end is shot, and a note says so.
+// the end is shot, and a note says so. The prompt, which covers the battery icon,
+// is dismissed first.
 TEST_F(Shots, RepeatedMomentsAreCappedAndTheEndIsStillShot) {
-  std::vector<std::string> arguments = {"run", "--set", "toggleVantle=YES", "--battery", "21:20", "--shots", dir.string()};
+  std::vector<std::string> arguments = {"run", "--set", "toggleVantle=YES", "--battery", "21:20", "--shots", dir.string(),
+                                       "--tap", "dismiss"};
   for (int i = 0; i < 25; ++i) arguments.insert(arguments.end(), {"--tap", "battery-icon", "--tap", "sheet-button"});
   Result r = run(arguments);
   ASSERT_EQ(r.status, 0) << r.err;
