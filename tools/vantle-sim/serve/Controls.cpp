@@ -4,12 +4,38 @@
 #include <regex>
 
 #include "sim/kit/Conversions.hpp"
+#include "tools/vantle-sim/PreferenceKeys.hpp"
 
 namespace vantlesim::serve {
 namespace {
 
-Setting switchOf(const char* key, const char* value) { return {key, SettingType::Switch, value, {}, 0, 0}; }
-Setting colourOf(const char* key) { return {key, SettingType::Colour, "FFFFFF", {}, 0, 0}; }
+// What the page offers for a key beyond its type: the values a person may pick.
+// A whole number with no list of choices is the alert percentage, 0 to 100.
+std::vector<std::string> pageChoices(const std::string& key) {
+  if (key == "vantleInterfaceStyle") return {"0", "1"};
+  if (key == "vantleHapticStrength") return {"0", "1", "2"};
+  if (key == "vantleInterfaceAppearance") return {"vantleLight", "vantleDark"};
+  return {};
+}
+
+// The page's control for one of the library's keys, with the key's own default.
+Setting settingFor(const PreferenceKey& key) {
+  Setting setting{key.name, SettingType::Switch, key.fallback, pageChoices(key.name), 0, 0};
+  switch (key.type) {
+    case KeyType::Bool: setting.type = SettingType::Switch; break;
+    case KeyType::Colour: setting.type = SettingType::Colour; break;
+    case KeyType::Int:
+    case KeyType::Text:
+      if (!setting.choices.empty()) {
+        setting.type = SettingType::Choice;
+      } else {
+        setting.type = SettingType::Number;
+        setting.high = 100;
+      }
+      break;
+  }
+  return setting;
+}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -39,24 +65,11 @@ std::optional<std::string> decode(const std::string& text) {
 }  // namespace
 
 const std::vector<Setting>& settingsTable() {
-  static const std::vector<Setting> table = {
-      switchOf("toggleVantle", "NO"),
-      {"vantleInterfaceStyle", SettingType::Choice, "0", {"0", "1"}, 0, 0},
-      switchOf("toggleColourScheme", "NO"),
-      switchOf("toggleHaptic", "YES"),
-      switchOf("toggleQuickAction", "YES"),
-      {"vantleHapticStrength", SettingType::Choice, "0", {"0", "1", "2"}, 0, 0},
-      {"alertPercentage", SettingType::Number, "20", {}, 0, 100},
-      {"vantleInterfaceAppearance", SettingType::Choice, "vantleLight", {"vantleLight", "vantleDark"}, 0, 0},
-      colourOf("backgroundChroma"),
-      colourOf("fontChroma"),
-      colourOf("iconChroma"),
-      colourOf("disableChroma"),
-      colourOf("enableChroma"),
-      colourOf("bodyChroma"),
-      colourOf("pinChroma"),
-      colourOf("containerChroma"),
-  };
+  static const std::vector<Setting> table = [] {
+    std::vector<Setting> settings;
+    for (const PreferenceKey& key : preferenceKeys()) settings.push_back(settingFor(key));
+    return settings;
+  }();
   return table;
 }
 

@@ -23,7 +23,8 @@ struct Setting {
   bool liveColour() const { return type == SettingType::Colour; }
 };
 
-// The pane's sixteen settings, in the pane's order.
+// The sixteen settings, with the keys, types and defaults the library reads
+// (the command's own key table), each with the page's choices or range.
 const std::vector<Setting>& settingsTable();
 const Setting* findSetting(const std::string& key);
 
