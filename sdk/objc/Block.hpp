@@ -12,11 +12,25 @@ struct BlockDescriptor {
   const char* signature;
 };
 
+// With pointer authentication (arm64e) the platform's block runtime signs the
+// invoke pointer with the function key and the address of the field itself,
+// and checks it that way before calling: a plain function pointer there would
+// fail that check. The compiler signs and checks the qualified field itself,
+// also in constant-initialised literals, where the loader signs it.
+#if defined(__has_feature)
+#if __has_feature(ptrauth_qualifier)
+#define VANTLE_BLOCK_INVOKE_AUTH __ptrauth(0 /* IA */, 1 /* address diversity */, 0)
+#endif
+#endif
+#ifndef VANTLE_BLOCK_INVOKE_AUTH
+#define VANTLE_BLOCK_INVOKE_AUTH
+#endif
+
 struct Block {
   void* isa;
   int flags;
   int reserved;
-  void (*invoke)(Block*);
+  void (*VANTLE_BLOCK_INVOKE_AUTH invoke)(Block*);
   const BlockDescriptor* descriptor;
 };
 
