@@ -96,15 +96,17 @@ class Finisher:
         if weak_size:
             raise MachOError(f"{self.what}: has weak definitions, which this step does not handle")
         found = {}
-        for segment, offset in opcodes.rebases(self.blob(rebase_off, rebase_size, "rebase info")):
+        limit = len(self.image.data) // 8
+        for segment, offset in opcodes.rebases(self.blob(rebase_off, rebase_size, "rebase info"), limit):
             address = self.address(segment, offset)
             value = self.image.u64(self.image.file_offset(address))
             if value & AUTH_BIT:
                 found[address] = Rebase((value & 0xFFFFFFFF) - self.base, auth=auth_of(value))
             else:
                 found[address] = Rebase(value & ((1 << 56) - 1), high8=value >> 56)
-        binds = opcodes.binds(self.blob(bind_off, bind_size, "bind info"), False, "bind info")
-        binds += opcodes.binds(self.blob(lazy_off, lazy_size, "lazy bind info"), True, "lazy bind info")
+        binds = opcodes.binds(self.blob(bind_off, bind_size, "bind info"), False, limit, "bind info")
+        binds += opcodes.binds(self.blob(lazy_off, lazy_size, "lazy bind info"), True, limit,
+                               "lazy bind info")
         for bind in binds:
             address = self.address(bind.segment, bind.offset)
             earlier = found.get(address)

@@ -108,6 +108,8 @@ class MachO:
                 segment = Segment(self.data, at, len(self.segments))
                 if segment.fileoff + segment.filesize > len(self.data):
                     raise MachOError(f"{what}: segment {segment.name} runs past the end of the file")
+                if segment.vmsize >= 1 << 32 or segment.filesize > segment.vmsize:
+                    raise MachOError(f"{what}: segment {segment.name} has an impossible size")
                 self.segments.append(segment)
             self.commands.append(command)
             at += command.size

@@ -56,8 +56,14 @@ class Stream:
         return name
 
 
-def rebases(data, what="rebase info"):
-    """Every rebased location as (segment index, offset in segment)."""
+def check_count(found, limit, what):
+    if len(found) > limit:
+        raise MachOError(f"{what} lists more pointers than the file holds")
+
+
+def rebases(data, limit, what="rebase info"):
+    """Every rebased location as (segment index, offset in segment); at most
+    `limit` of them."""
     stream = Stream(data, what)
     found = []
     segment, offset = None, 0
@@ -66,6 +72,7 @@ def rebases(data, what="rebase info"):
         nonlocal offset
         if segment is None:
             raise MachOError(f"{what} rebases before it names a segment")
+        check_count(found, limit - times, what)
         for _ in range(times):
             found.append((segment, offset))
             offset = (offset + POINTER + skip) & MASK
@@ -98,9 +105,10 @@ def rebases(data, what="rebase info"):
     return found
 
 
-def binds(data, lazy, what):
-    """Every bound location. The lazy stream is a run of separate entries, each
-    ended by DONE; the others end at the first DONE."""
+def binds(data, lazy, limit, what):
+    """Every bound location; at most `limit` of them. The lazy stream is a run
+    of separate entries, each ended by DONE; the others end at the first
+    DONE."""
     stream = Stream(data, what)
     found = []
     segment, offset = None, 0
@@ -110,6 +118,7 @@ def binds(data, lazy, what):
         nonlocal offset
         if segment is None or name is None:
             raise MachOError(f"{what} binds before it names a segment and a symbol")
+        check_count(found, limit - times, what)
         for _ in range(times):
             found.append(Bind(segment, offset, ordinal, name, weak, addend, lazy))
             offset = (offset + POINTER + skip) & MASK
