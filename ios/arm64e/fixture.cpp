@@ -2,6 +2,7 @@
 // ios/arm64e/test-pac-fixups. Built with -DWRONG_SIGNING, one pointer asks for
 // another discriminator than the objects built without it.
 extern "C" int strcmp(const char* a, const char* b);
+extern "C" double trunc(double value);
 extern "C" void* _NSConcreteGlobalBlock[32];
 
 #ifdef WRONG_SIGNING
@@ -29,5 +30,7 @@ EXPORTED int (*const imported)(const char*, const char*) = strcmp;
 EXPORTED Custom custom{&_NSConcreteGlobalBlock[0], first};
 // Plain pointers: one to our own data, one to imported data.
 EXPORTED const void* const plain[] = {&table, &_NSConcreteGlobalBlock[1]};
-// A call through a linker stub.
-EXPORTED int call(const char* text) { return strcmp(text, "call") + custom.call(text); }
+// Calls through two linker stubs.
+EXPORTED int call(const char* text, double value) {
+  return strcmp(text, "call") + custom.call(text) + static_cast<int>(trunc(value));
+}

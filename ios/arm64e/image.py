@@ -6,8 +6,9 @@ signs pointers at load only through chained fixups, so this pass
 - rewrites every rebase and bind as a DYLD_CHAINED_PTR_ARM64E fixup, signed
   where the objects asked for it (the schema the object pass kept in the
   pointer's top bits);
-- binds the stubs' pointers at load, signed with key IA and discriminator 0,
-  and makes each stub authenticate the pointer it branches through (braaz);
+- binds the stubs' pointers at load, signed with key IA and their own
+  address, and turns lld's stubs into the platform's authenticating ones
+  (stubs.py);
 - lays __LINKEDIT out again and signs the file ad hoc over its final bytes."""
 import struct
 
@@ -15,18 +16,14 @@ from chains import Auth, Bind, Rebase, align, chained_fixups
 from macho import (CPU_SUBTYPE_ARM64E, CPU_SUBTYPE_PTRAUTH_ABI, HEADER_SIZE, LC_CODE_SIGNATURE,
                    LC_DATA_IN_CODE, LC_DYLD_CHAINED_FIXUPS, LC_DYLD_EXPORTS_TRIE, LC_DYLD_INFO,
                    LC_DYLD_INFO_ONLY, LC_DYSYMTAB, LC_FUNCTION_STARTS, LC_SEGMENT_64, LC_SYMTAB,
-                   MH_DYLIB, S_LAZY_SYMBOL_POINTERS, S_NON_LAZY_SYMBOL_POINTERS, S_SYMBOL_STUBS,
-                   S_ZEROFILL, MachO, MachOError)
+                   MH_DYLIB, S_ZEROFILL, MachO, MachOError)
 import opcodes
 import signature
+from stubs import sign_stubs
 
 AUTH_BIT = 1 << 63
 MASK = (1 << 64) - 1
 SEGMENT_PAGE = 0x4000
-# The linker's stub: adrp x16, slot@PAGE; ldr x16, [x16, slot@PAGEOFF]; br x16.
-STUB_SIZE = 12
-BR_X16 = 0xD61F0200
-BRAAZ_X16 = 0xD61F0A1F
 # Commands that point at nothing in __LINKEDIT and pass through unchanged.
 PLAIN_COMMANDS = {
     0xC,         # LC_LOAD_DYLIB
@@ -48,18 +45,6 @@ def auth_of(value):
     if value & (0x7FF8 << 48):
         raise MachOError(f"pointer {value:#x} has a signing schema with stray bits")
     return Auth((value >> 49) & 3, bool((value >> 48) & 1), (value >> 32) & 0xFFFF)
-
-
-def decode_stub(code, address):
-    """The pointer slot a linker stub branches through, or None when the three
-    instructions are not the linker's stub."""
-    adrp, ldr, br = struct.unpack("<III", code)
-    if (adrp & 0x9F00001F) != 0x90000010 or (ldr & 0xFFC003FF) != 0xF9400210 or br != BR_X16:
-        return None
-    page = ((adrp >> 5) & 0x7FFFF) << 2 | (adrp >> 29) & 3
-    if page & (1 << 20):
-        page -= 1 << 21
-    return ((address & ~0xFFF) + (page << 12) + ((ldr >> 10) & 0xFFF) * 8) & MASK
 
 
 class Finisher:
@@ -121,31 +106,6 @@ class Finisher:
             found[address] = Bind(bind.ordinal, bind.name, bind.weak, addend, auth)
         return found
 
-    def sign_stubs(self, fixups):
-        """Makes every linker stub authenticate the pointer it branches through
-        and has dyld sign that pointer to match."""
-        count = 0
-        for section in self.image.sections():
-            if section.type == S_LAZY_SYMBOL_POINTERS:
-                # Bound at load now, as chained fixups always are.
-                self.image.put_u32(section.header_at + 64,
-                                   (section.flags & ~0xFF) | S_NON_LAZY_SYMBOL_POINTERS)
-            if section.type != S_SYMBOL_STUBS:
-                continue
-            if section.reserved2 != STUB_SIZE or section.size % STUB_SIZE:
-                raise MachOError(f"{self.what}: {section.name} does not hold {STUB_SIZE}-byte stubs")
-            for address in range(section.addr, section.addr + section.size, STUB_SIZE):
-                at = self.image.file_offset(address, STUB_SIZE)
-                slot = decode_stub(self.image.data[at:at + STUB_SIZE], address)
-                target = fixups.get(slot)
-                if not isinstance(target, Bind) or target.auth or target.addend:
-                    raise MachOError(f"{self.what}: the stub at {address:#x} is not a linker stub "
-                                     "through a bound pointer")
-                target.auth = Auth(0, False, 0)
-                self.image.put_u32(at + 8, BRAAZ_X16)
-                count += 1
-        return count
-
     def commands(self, payload, exports, code_signature):
         """The new load commands and __LINKEDIT (without the signature)."""
         linkedit = bytearray()
@@ -195,7 +155,7 @@ class Finisher:
 
     def finish(self):
         fixups = self.fixups()
-        stubs = self.sign_stubs(fixups)
+        stubs = sign_stubs(self.image, fixups, self.base)
         payload, pointers = chained_fixups(self.image.segments, self.base, fixups)
         for address, value in pointers.items():
             self.image.put_u64(self.image.file_offset(address), value)
