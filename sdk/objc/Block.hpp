@@ -12,11 +12,29 @@ struct BlockDescriptor {
   const char* signature;
 };
 
+// With pointer authentication (arm64e) the platform signs two fields of a
+// block literal, each blended with the field's own address, and checks them
+// that way: the isa with the data key and the discriminator of "isa", as for
+// every object, and the invoke pointer with the function key (the block
+// runtime's ptrauth_key_block_function). clang signs its own block literals
+// the same way. The compiler signs and checks the qualified fields itself, and
+// in constant-initialised literals has the loader sign them.
+#if defined(__has_feature)
+#if __has_feature(ptrauth_qualifier)
+#define VANTLE_BLOCK_ISA_AUTH __ptrauth(2 /* DA */, 1, __builtin_ptrauth_string_discriminator("isa"))
+#define VANTLE_BLOCK_INVOKE_AUTH __ptrauth(0 /* IA */, 1, 0)
+#endif
+#endif
+#ifndef VANTLE_BLOCK_INVOKE_AUTH
+#define VANTLE_BLOCK_ISA_AUTH
+#define VANTLE_BLOCK_INVOKE_AUTH
+#endif
+
 struct Block {
-  void* isa;
+  void* VANTLE_BLOCK_ISA_AUTH isa;
   int flags;
   int reserved;
-  void (*invoke)(Block*);
+  void (*VANTLE_BLOCK_INVOKE_AUTH invoke)(Block*);
   const BlockDescriptor* descriptor;
 };
 
