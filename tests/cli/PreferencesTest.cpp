@@ -215,6 +215,19 @@ INSTANTIATE_TEST_SUITE_P(
         Questionable{"FullBelowHundred", {"--state", "full"}, "full battery is at 100%"}),
     [](const auto& param) { return param.param.name; });
 
+// A number with many leading zeros is a number to the notes and to the device
+// alike: the prompt shows at 22, and nothing is noted.
+TEST_F(Preferences, ALongNumberTextIsTheNumberItSpells) {
+  fs::path file = write("long.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>toggleVantle</key>"
+                                      "<true/><key>alertPercentage</key><string>" +
+                                          std::string(70, '0') + "22</string></dict></plist>");
+  Result r = run({"run", "--prefs", file.string(), "--battery", "23:21"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_TRUE(inOrder(events(r.out), {"battery 22% unplugged", "post VantlePresented", "battery 21% unplugged"}))
+      << r.out;
+}
+
 TEST_F(Preferences, PlainValuesGiveNoNotes) {
   Result r = run({"run", "--battery", "21:20", "--prefs", VANTLE_SOURCE_DIR "/examples/custom-colours.plist", "--set",
                   "alertPercentage=20"});
