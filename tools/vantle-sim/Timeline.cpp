@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/runtime/Observer.hpp"
+#include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 
 namespace vantlesim {
@@ -47,7 +48,8 @@ void printTimeline(sim::Process& process, std::FILE* out, std::function<void(con
   process.events().setListener([then](const sim::Event& event) {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f  ", event.time);
-    std::string line = time + event.line() + "\n";
+    // Control characters written out: a file name holding a newline stays on its line.
+    std::string line = time + escapeControls(event.line()) + "\n";
     if (held) {
       heldLines += line;
     } else {
