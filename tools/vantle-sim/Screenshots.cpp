@@ -19,6 +19,15 @@ Screenshots::Screenshots(std::optional<std::filesystem::path> folder) {
   bool writable = static_cast<bool>(std::ofstream(probe));
   std::filesystem::remove(probe, error);
   if (!writable) throw UsageError("cannot write screenshots into '" + folder->string() + "'");
+  // Every name a run may write, each checked before any work.
+  for (std::size_t number = 1; number <= kMaxMoments + 1; ++number)
+    for (const char* moment : kMoments) resolveOutputFile(named_ / shotName(number, moment), "--shots");
+}
+
+std::string Screenshots::shotName(std::size_t number, const std::string& moment) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%02zu-%s.png", number, moment.c_str());
+  return name;
 }
 
 void Screenshots::take(const std::string& moment) {
@@ -31,8 +40,7 @@ void Screenshots::take(const std::string& moment) {
     return;
   }
   ++taken_;
-  char name[64];
-  std::snprintf(name, sizeof name, "%02zu-%s.png", taken_, moment.c_str());
+  const std::string name = shotName(taken_, moment);
   std::filesystem::path file = named_ / name;  // as the person named the folder
   std::string error;
   try {
