@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <system_error>
 #include <optional>
 
 #include "sim/kit/Conversions.hpp"
 #include "sim/kit/PlistLimits.hpp"
 #include "sim/kit/PreferenceStore.hpp"
+#include "tools/vantle-sim/AtomicFile.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
 #include "tools/vantle-sim/PreferenceNotes.hpp"
@@ -160,15 +162,15 @@ std::string buildPreferences(const Preferences& preferences) {
 void installPreferences(const std::filesystem::path& root, const std::string& xml) {
   std::filesystem::path file = preferencesFile(root);
   std::filesystem::path folder = file.parent_path();
-  std::filesystem::create_directories(folder);
-  std::filesystem::path temporary = file;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << xml;
-    if (!out) throw UsageError("cannot write preferences under '" + folder.string() + "'");
+  const std::string failed = "cannot write preferences under '" + shown(folder.string()) + "': ";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw UsageError(failed + error.message());
+  try {
+    writeFileAtomically(file, xml);
+  } catch (const std::system_error& e) {
+    throw UsageError(failed + e.code().message());
   }
-  std::filesystem::rename(temporary, file);
 }
 
 }  // namespace vantlesim
