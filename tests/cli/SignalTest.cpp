@@ -1,5 +1,6 @@
-// SIGINT and SIGTERM in the middle of a run or a gallery: temporary folders and
-// partial files are removed, and the program ends with the signal's own status.
+// SIGINT and SIGTERM in the middle of a run or a gallery, and a timeline reader
+// that goes away: temporary folders and partial files are removed, and the
+// program ends with the signal's own status.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
