@@ -15,7 +15,6 @@
 #include "fuzz/Check.hpp"
 #include "fuzz/Device.hpp"
 #include "sim/kit/Conversions.hpp"
-#include "sim/kit/PlistLimits.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/runtime/Observer.hpp"
 #include "sim/uikit/Color.hpp"
@@ -75,11 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzdevice::replaceFile(kPreferencesPath, data, size);
-  // What the device reads: nothing from a file beyond the shape limits, which
-  // must not be handed to the parser here either.
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto file =
-      sim::kit::exceedsPlistLimits(bytes) ? sim::kit::DecodedPreferences{} : sim::kit::decodePreferences(bytes);
+  // What the device reads: nothing from a file beyond the shape limits.
+  const auto file = sim::kit::decodePreferences(std::string_view(reinterpret_cast<const char*>(data), size));
 
   void* pool = objc_autoreleasePoolPush();
   SettingsChanged();

@@ -5,12 +5,13 @@
 #include "CoreFoundation/Number.hpp"
 #include "CoreFoundation/Preferences.hpp"
 #include "CoreFoundation/String.hpp"
+#include "Foundation/String.hpp"
 
 namespace tskit {
 namespace {
 
-// Longer than any switch, number or colour text.
-constexpr std::size_t kTextCapacity = 64;
+// No stored text is longer than the store's largest file.
+constexpr CFIndex kMaxTextLength = CFIndex{1} << 20;
 
 bool isKind(CFTypeRef value, CFTypeID kind) { return value != nullptr && CFGetTypeID(value) == kind; }
 
@@ -21,29 +22,33 @@ bool wholeNumber(CFTypeRef value, std::int64_t* number) {
   return CFNumberGetValue(numberRef, kCFNumberSInt64Type, number) != 0;
 }
 
-// The text of a short string made only of ASCII characters, into `buffer` with its
-// length. False for longer texts and for texts holding a NUL or other characters:
-// no form that the conversions take has them.
-bool shortAsciiText(CFStringRef string, char* buffer, std::size_t size, std::size_t* length) {
-  if (string == nullptr || size == 0) return false;
-  if (!CFStringGetCString(string, buffer, static_cast<CFIndex>(size), kCFStringEncodingUTF8)) return false;
-  std::size_t bytes = 0;
-  while (buffer[bytes] != '\0') {
-    if (static_cast<unsigned char>(buffer[bytes]) >= 0x80) return false;
-    ++bytes;
-  }
+// The text of a string made only of ASCII characters, borrowed from the string
+// (it lives as long as the string does), with its length. False for texts holding
+// a NUL or other characters: no form that the conversions take has them. Any
+// length the store holds is read, for the conversions take any number of digits.
+bool asciiText(CFStringRef string, const char** text, std::size_t* length) {
+  if (string == nullptr) return false;
+  const CFIndex units = CFStringGetLength(string);
+  if (units < 0 || units > kMaxTextLength) return false;
+  auto* object = reinterpret_cast<NS::String*>(const_cast<CFOpaqueString*>(string));
+  const char* bytes = object->utf8String();
+  if (bytes == nullptr) return false;
+  CFIndex count = 0;
+  for (; bytes[count] != '\0'; ++count)
+    if (count == units || static_cast<unsigned char>(bytes[count]) >= 0x80) return false;
   // One UTF-16 unit per ASCII byte: a shorter C text means a NUL inside.
-  if (static_cast<CFIndex>(bytes) != CFStringGetLength(string)) return false;
-  *length = bytes;
+  if (count != units) return false;
+  *text = bytes;
+  *length = static_cast<std::size_t>(count);
   return true;
 }
 
 }  // namespace
 
 bool colourOfText(CFStringRef text, Rgba* colour) {
-  char bytes[kTextCapacity];
+  const char* bytes = nullptr;
   std::size_t length = 0;
-  return shortAsciiText(text, bytes, sizeof bytes, &length) && parseColour(bytes, length, colour);
+  return asciiText(text, &bytes, &length) && parseColour(bytes, length, colour);
 }
 
 StoredValue::StoredValue(CFStringRef key, CFStringRef identifier) {
@@ -68,10 +73,10 @@ bool StoredValue::asBool(bool fallback) const {
     // A whole number too large for 64 bits is not zero either.
     return !wholeNumber(value_, &number) || number != 0;
   }
-  char text[kTextCapacity];
+  const char* text = nullptr;
   std::size_t length = 0;
   bool flag = fallback;
-  if (shortAsciiText(asString(), text, sizeof text, &length) && parseBool(text, length, &flag)) return flag;
+  if (asciiText(asString(), &text, &length) && parseBool(text, length, &flag)) return flag;
   return fallback;
 }
 
@@ -81,10 +86,10 @@ std::int32_t StoredValue::asInt(std::int32_t fallback) const {
     if (!wholeNumber(value_, &number) || number < INT32_MIN || number > INT32_MAX) return fallback;
     return static_cast<std::int32_t>(number);
   }
-  char text[kTextCapacity];
+  const char* text = nullptr;
   std::size_t length = 0;
   std::int32_t number = fallback;
-  if (shortAsciiText(asString(), text, sizeof text, &length) && parseInt(text, length, &number)) return number;
+  if (asciiText(asString(), &text, &length) && parseInt(text, length, &number)) return number;
   return fallback;
 }
 

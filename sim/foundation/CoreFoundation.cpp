@@ -97,14 +97,4 @@ CFIndex CFStringGetLength(CFStringRef string) {
   return static_cast<CFIndex>(objc::send<unsigned long()>(text, objc::sel<"length">()));
 }
 
-Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex size, CFStringEncoding encoding) {
-  id text = asObject(string);
-  if (!sim::isString(text)) misuse("CFStringGetCString", "not a string");
-  if (encoding != kCFStringEncodingUTF8 || size <= 0) return 0;
-  const std::string bytes = sim::stringValue(text);
-  if (bytes.size() + 1 > static_cast<std::size_t>(size)) return 0;
-  std::memcpy(buffer, bytes.c_str(), bytes.size() + 1);
-  return 1;
-}
-
 }  // extern "C"

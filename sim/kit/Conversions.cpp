@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "sim/kit/PlistKey.hpp"
+#include "sim/kit/PlistLimits.hpp"
 #include "tessavinkit/Conversions.hpp"
 
 namespace sim::kit {
@@ -104,6 +105,7 @@ std::optional<PreferenceValue> valueOf(plist_t node) {
 DecodedPreferences decodePreferences(std::string_view bytes) {
   if (bytes.empty()) return {std::nullopt, "empty file"};
   if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return {std::nullopt, "too large"};
+  if (auto beyond = exceedsPlistLimits(bytes)) return {std::nullopt, std::move(*beyond)};
 
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);

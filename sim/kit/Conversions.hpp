@@ -50,7 +50,8 @@ struct DecodedPreferences {
   std::string problem;  // set when entries is empty
 };
 
-// Decodes an XML or binary property list whose root must be a dictionary.
+// Decodes an XML or binary property list whose root must be a dictionary. A list
+// beyond PlistLimits is refused, with the reason, before the parser sees it.
 DecodedPreferences decodePreferences(std::string_view bytes);
 
 // int32_t value of an integer, if it fits.

@@ -14,6 +14,13 @@ std::string tooDeep() { return "nested deeper than " + std::to_string(PlistLimit
 std::string tooMany() {
   return "more than " + std::to_string(PlistLimits::maxValues) + " values once its references are expanded";
 }
+std::string tooLarge() {
+  return "more than " + std::to_string(PlistLimits::maxPayloadBytes) +
+         " bytes of text and data once its references are expanded";
+}
+
+// Adds without passing just beyond `limit`, so that no sum can wrap.
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b, std::uint64_t limit) { return std::min(a + b, limit + 1); }
 
 // A big-endian unsigned number of `width` bytes at `at`; nothing when it runs
 // past the end.
@@ -50,11 +57,12 @@ class BinaryList {
   std::uint64_t objects() const { return objects_; }
   std::uint64_t top() const { return top_; }
 
-  // What one object refers to (a dictionary's keys, then its values); nothing
-  // when the object cannot be read.
+  // What one object refers to (a dictionary's keys, then its values), and the
+  // bytes of text or data it holds itself; nothing when it cannot be read.
   struct Object {
     bool container = false;
     std::vector<std::uint64_t> children;
+    std::uint64_t payload = 0;
   };
   std::optional<Object> object(std::uint64_t index) const {
     auto offset = bigEndian(bytes_, table_ + index * offsetSize_, offsetSize_);
@@ -62,7 +70,9 @@ class BinaryList {
     const auto marker = static_cast<unsigned char>(bytes_[*offset]);
     const unsigned type = marker >> 4;
     const bool dictionary = type == 0xD;
-    if (type != 0xA && type != 0xC && !dictionary) return Object{};
+    const bool container = type == 0xA || type == 0xC || dictionary;
+    const bool payload = type == 0x4 || type == 0x5 || type == 0x6;  // data, ASCII, UTF-16
+    if (!container && !payload) return Object{};
 
     std::uint64_t at = *offset + 1;
     std::uint64_t count = marker & 0x0F;
@@ -75,6 +85,12 @@ class BinaryList {
       if (!value) return std::nullopt;
       count = *value;
       at += 1 + width;
+    }
+    if (payload) {
+      // A UTF-16 unit becomes up to three bytes of UTF-8. The length is taken as
+      // declared: a parser refuses one that runs past the table.
+      const std::uint64_t perUnit = type == 0x6 ? 3 : 1;
+      return Object{false, {}, std::min(count, std::uint64_t{PlistLimits::maxPayloadBytes} + 1) * perUnit};
     }
     if (count > table_ || at > table_) return std::nullopt;
     const std::uint64_t refs = dictionary ? count * 2 : count;
@@ -104,7 +120,8 @@ std::optional<std::string> checkBinary(std::string_view bytes) {
   enum : unsigned char { Unseen, Open, Done };
   const auto objects = static_cast<std::size_t>(list.objects());
   std::vector<unsigned char> state(objects, Unseen);
-  std::vector<std::size_t> values(objects, 0);  // saturates just past the limit
+  // Each saturates just past its limit.
+  std::vector<std::uint64_t> values(objects, 0), payloads(objects, 0);
   std::vector<std::size_t> depth(objects, 0);
 
   struct Frame {
@@ -134,15 +151,19 @@ std::optional<std::string> checkBinary(std::string_view bytes) {
       }
       continue;
     }
-    std::size_t total = 1, deepest = 0;
+    std::uint64_t total = 1, payload = frame.object.payload;
+    std::size_t deepest = 0;
     for (std::uint64_t child : frame.object.children) {
-      total = std::min(total + values[child], PlistLimits::maxValues + 1);
+      total = saturatingAdd(total, values[child], PlistLimits::maxValues);
+      payload = saturatingAdd(payload, payloads[child], PlistLimits::maxPayloadBytes);
       deepest = std::max(deepest, depth[child]);
     }
     values[frame.index] = total;
+    payloads[frame.index] = payload;
     depth[frame.index] = frame.object.container ? deepest + 1 : 0;
     state[frame.index] = Done;
     if (total > PlistLimits::maxValues) return tooMany();
+    if (payload > PlistLimits::maxPayloadBytes) return tooLarge();
     if (depth[frame.index] > PlistLimits::maxDepth) return tooDeep();
     stack.pop_back();
   }
@@ -155,13 +176,44 @@ std::size_t skipPast(std::string_view text, std::size_t at, std::string_view end
   return found == std::string_view::npos ? text.size() : found + end.size();
 }
 
-bool isNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == ':' || c == '.';
+// A start or end tag as the parser reads it: the name runs to white space, '<' or
+// '>'; after it, a double-quoted text may hold either; the tag is empty when its
+// '>' follows a '/'.
+struct Tag {
+  std::string_view name;
+  bool closing = false;
+  bool empty = false;
+  std::size_t end = 0;  // just past its '>'
+};
+
+// The tag whose '<' is at `open`; nothing when it has no '>' (the parser stops
+// there with an error, having made nothing beyond it).
+std::optional<Tag> readTag(std::string_view text, std::size_t open) {
+  Tag tag;
+  std::size_t nameStart = open + 1;
+  tag.closing = nameStart < text.size() && text[nameStart] == '/';
+  if (tag.closing) ++nameStart;
+  const std::size_t nameEnd = std::min(text.find_first_of(" \t\r\n<>", nameStart), text.size());
+  std::size_t close = nameEnd;
+  while (close < text.size() && text[close] != '>') {
+    if (text[close] == '<') return std::nullopt;
+    if (text[close] == '"') {
+      close = text.find('"', close + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+    }
+    ++close;
+  }
+  if (close >= text.size()) return std::nullopt;
+  tag.name = text.substr(nameStart, nameEnd - nameStart);
+  tag.empty = text[close - 1] == '/';
+  if (tag.empty && tag.name.ends_with('/')) tag.name.remove_suffix(1);
+  tag.end = close + 1;
+  return tag;
 }
 
 // Every start tag is a value (or a key) the parser makes; <array> and <dict> open
-// a level that their end tag closes.
+// a level that their end tag closes. Comments, processing instructions,
+// declarations and character data are passed over whole.
 std::optional<std::string> checkXml(std::string_view text) {
   std::size_t depth = 0, values = 0;
   std::size_t at = 0;
@@ -179,21 +231,16 @@ std::optional<std::string> checkXml(std::string_view text) {
       at = skipPast(text, at + 2, rest.starts_with("<?") ? "?>" : ">");
       continue;
     }
-    const bool closing = rest.starts_with("</");
-    std::size_t nameStart = at + (closing ? 2 : 1), nameEnd = nameStart;
-    while (nameEnd < text.size() && isNameCharacter(text[nameEnd])) ++nameEnd;
-    const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
-    const std::size_t close = text.find('>', nameEnd);
-    if (close == std::string_view::npos) break;  // the parser refuses it
-    const bool selfClosing = text[close - 1] == '/';
-    const bool level = name == "array" || name == "dict";
-    at = close + 1;
-    if (closing) {
+    const std::optional<Tag> tag = readTag(text, at);
+    if (!tag) return std::nullopt;
+    at = tag->end;
+    const bool level = tag->name == "array" || tag->name == "dict";
+    if (tag->closing) {
       if (level && depth > 0) --depth;
       continue;
     }
-    if (name != "plist" && ++values > PlistLimits::maxValues) return tooMany();
-    if (level && !selfClosing && ++depth > PlistLimits::maxDepth) return tooDeep();
+    if (tag->name != "plist" && ++values > PlistLimits::maxValues) return tooMany();
+    if (level && !tag->empty && ++depth > PlistLimits::maxDepth) return tooDeep();
   }
   return std::nullopt;
 }

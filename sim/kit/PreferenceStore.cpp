@@ -10,7 +10,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "sim/kit/PlistLimits.hpp"
 #include "sim/process/Diagnostics.hpp"
 
 namespace sim::kit {
@@ -172,13 +171,9 @@ bool refresh(CachedFile& file, std::string_view identifier) {
   FileBytes read = readFile(file.path, now);
   file.seen = read.look;
   if (read.bytes) {
-    if (auto beyond = exceedsPlistLimits(*read.bytes)) {
-      read.problem = std::move(*beyond);
-    } else {
-      DecodedPreferences decoded = decodePreferences(*read.bytes);
-      file.entries = std::move(decoded.entries);
-      if (!file.entries) read.problem = std::move(decoded.problem);
-    }
+    DecodedPreferences decoded = decodePreferences(*read.bytes);
+    file.entries = std::move(decoded.entries);
+    if (!file.entries) read.problem = std::move(decoded.problem);
   }
   if (!read.problem.empty()) noteBroken(identifier, file.path, read.problem);
   return true;

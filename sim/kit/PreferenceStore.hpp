@@ -11,7 +11,8 @@
 // clock, a few milliseconds); the next change after it is seen.
 //
 // Nothing stored, a broken file and a value of the wrong kind all give the caller's
-// default. A file beyond PlistLimits (too deep, too many values) is a broken file.
+// default. A file beyond PlistLimits (too deep, too many values or bytes once
+// its shared references are expanded) is a broken file.
 // A broken file is noted in sim::diagnostics() once, until it changes.
 // Reads are safe from several threads.
 

@@ -100,17 +100,61 @@ TEST_F(OutputPaths, AShotOverALinkWritesItsTargetAndAStalePartialLinkIsNotFollow
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "shots" / "02-end.png.partial")));
 }
 
-// A shot that cannot be written (here a folder stands where it goes) ends the run
-// with status 1 after the timeline so far; the shots after it keep their numbers.
+// A shot that cannot be written (here a folder stands where its partial file
+// goes) ends the run with status 1 after the timeline so far; the shots after it
+// keep their numbers.
 TEST_F(OutputPaths, AShotThatCannotBeWrittenFailsTheRunAfterTheTimeline) {
-  fs::create_directories(dir / "shots" / "01-prompt-shown.png");
+  fs::create_directories(dir / "shots" / "01-prompt-shown.png.partial");
   Result r = run({"run", "--set", "toggleVantle=YES", "--battery", "21:20", "--shots", (dir / "shots").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(contains(events(r.out), "post VantlePresented")) << r.out;
   EXPECT_NE(r.err.find("01-prompt-shown.png"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir / "shots" / "01-end.png"));
   for (const auto& entry : fs::directory_iterator(dir / "shots"))
-    EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
+    if (entry.path().filename() != "01-prompt-shown.png.partial") {
+      EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
+    }
 }
+
+// What is not a regular file at any name a shot may take, the first or a later
+// one, is refused before any work: no shot is written.
+struct LaterObstacle {
+  const char* name;
+  const char* file;  // in the shots folder
+  const char* kind;  // fifo, device (a link to /dev/null) or folder
+  const char* says;
+};
+
+class ObstacleAtAShotName : public OutputPaths, public ::testing::WithParamInterface<LaterObstacle> {};
+
+TEST_P(ObstacleAtAShotName, IsRefusedWithStatusTwoBeforeAnyWork) {
+  const LaterObstacle& c = GetParam();
+  const fs::path shots = dir / "shots", obstacle = shots / c.file;
+  fs::create_directories(shots);
+  const std::string kind = c.kind;
+  if (kind == "fifo") {
+    ASSERT_EQ(::mkfifo(obstacle.c_str(), 0600), 0);
+  }
+  if (kind == "device") fs::create_symlink("/dev/null", obstacle);
+  if (kind == "folder") fs::create_directory(obstacle);
+  Result r = run({"run", "--set", "toggleVantle=YES", "--battery", "21:20", "--tap", "dismiss", "--tap",
+                  "battery-icon", "--shots", shots.string()});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  EXPECT_TRUE(scratchIsEmpty()) << "work began before the names were checked";
+  for (const auto& entry : fs::directory_iterator(shots))
+    EXPECT_EQ(entry.path(), obstacle) << "written before the refusal";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ObstacleAtAShotName,
+    ::testing::Values(LaterObstacle{"FifoAtTheThirdShot", "03-end.png", "fifo", "a FIFO"},
+                      LaterObstacle{"DeviceAtTheSecondShot", "02-sheet-shown.png", "device", "a device"},
+                      LaterObstacle{"FolderAtTheFirstShot", "01-prompt-shown.png", "folder", "a folder"},
+                      LaterObstacle{"FifoAtTheLastPossibleShot", "21-end.png", "fifo", "a FIFO"}),
+    [](const auto& param) { return param.param.name; });
 
 }  // namespace

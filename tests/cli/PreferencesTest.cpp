@@ -62,8 +62,63 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedFile{"DeepXml", hostile::nestedXml(40000), "nested deeper"},
                       RefusedFile{"DeepBinary", hostile::nestedBinary(20000), "nested deeper"},
                       RefusedFile{"ArrayHoldingItself", hostile::selfReferenceBinary(), "contains itself"},
-                      RefusedFile{"LargerThanTheDeviceReadsOnceWritten", largeDataFile(), "1 MiB"}),
+                      RefusedFile{"LargerThanTheDeviceReadsOnceWritten", largeDataFile(), "1 MiB"},
+                      RefusedFile{"QuotedSlashXml", hostile::quotedSlashXml(30000), "nested deeper than 64 levels"},
+                      RefusedFile{"SharedStringBomb", hostile::sharedStringBomb(2, 100, 100000), "bytes of text"}),
     [](const auto& param) { return param.param.name; });
+
+// The device's own file under --root, kept as it is, is refused alike when it is
+// beyond the limits, before any parser sees it.
+class RefusedDeviceFiles : public Preferences, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(RefusedDeviceFiles, AreOneErrorLineAndStatusTwo) {
+  const RefusedFile& c = GetParam();
+  fs::create_directories(deviceFile().parent_path());
+  std::ofstream(deviceFile(), std::ios::binary) << c.bytes;
+  Result r = run({"run", "--root", (dir / "root").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(deviceFile()), c.bytes) << "the device's own file is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedDeviceFiles,
+    ::testing::Values(RefusedFile{"SharedReferenceBomb", hostile::sharedReferenceBomb(10, 10), "values"},
+                      RefusedFile{"DeepBinary", hostile::nestedBinary(20000), "nested deeper"},
+                      RefusedFile{"QuotedSlashXml", hostile::quotedSlashXml(30000), "nested deeper than 64 levels"},
+                      RefusedFile{"SharedStringBomb", hostile::sharedStringBomb(2, 100, 100000), "bytes of text"}),
+    [](const auto& param) { return param.param.name; });
+
+// A small binary file whose shared references expand to 65,025 values: within
+// the device's limits, though far over 1 MiB once written out as XML.
+std::string sharedButWithinTheLimits() {
+  hostile::BinaryPlist list;
+  std::uint32_t below = list.integer(1);
+  for (int level = 0; level < 2; ++level) below = list.array(std::vector<std::uint32_t>(255, below));
+  return list.bytes(list.dict({list.string("toggleVantle"), list.string("alertPercentage"), list.string("payload")},
+                              {list.yes(), list.integer(22), below}));
+}
+
+TEST_F(Preferences, ADeviceFileWithSharedReferencesIsReadAsTheDeviceReadsIt) {
+  fs::create_directories(deviceFile().parent_path());
+  std::ofstream(deviceFile(), std::ios::binary) << sharedButWithinTheLimits();
+  Result r = run({"run", "--root", (dir / "root").string(), "--battery", "23:21"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(events(r.out), "post VantlePresented")) << "the device's alert level, 22, is used";
+  EXPECT_EQ(r.err.find("defaults"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("'payload' is not a key the library reads"), std::string::npos) << r.err;
+}
+
+TEST_F(Preferences, ADeviceFileTheDeviceCannotUseIsNotedAndTheRunGoesOn) {
+  fs::create_directories(deviceFile().parent_path());
+  std::ofstream(deviceFile()) << "toggleVantle = YES";
+  Result r = run({"run", "--root", (dir / "root").string(), "--battery", "21:20"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("not a property list; the library uses its defaults"), std::string::npos) << r.err;
+  EXPECT_FALSE(contains(events(r.out), "post VantlePresented"));
+}
 
 TEST_F(Preferences, ARootKeepsItsOwnFileWithoutPrefsOrSet) {
   fs::create_directories(deviceFile().parent_path());
@@ -159,6 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
         Questionable{"MalformedColourInAFile", {"--prefs", "@colour-file"}, "iconChroma '#12' is not a colour"},
         Questionable{"FullBelowHundred", {"--state", "full"}, "full battery is at 100%"}),
     [](const auto& param) { return param.param.name; });
+
+// A number with many leading zeros is a number to the notes and to the device
+// alike: the prompt shows at 22, and nothing is noted.
+TEST_F(Preferences, ALongNumberTextIsTheNumberItSpells) {
+  fs::path file = write("long.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>toggleVantle</key>"
+                                      "<true/><key>alertPercentage</key><string>" +
+                                          std::string(70, '0') + "22</string></dict></plist>");
+  Result r = run({"run", "--prefs", file.string(), "--battery", "23:21"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_TRUE(inOrder(events(r.out), {"battery 22% unplugged", "post VantlePresented", "battery 21% unplugged"}))
+      << r.out;
+}
 
 TEST_F(Preferences, PlainValuesGiveNoNotes) {
   Result r = run({"run", "--battery", "21:20", "--prefs", VANTLE_SOURCE_DIR "/examples/custom-colours.plist", "--set",

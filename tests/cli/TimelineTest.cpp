@@ -1,6 +1,7 @@
 // The timeline of the command's scenarios, as people and scripts read it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "tests/cli/Command.hpp"
@@ -41,6 +42,29 @@ TEST(Timeline, DefaultScenarioShowsTheBannerAtTwentyPercent) {
     start = end + 1;
   }
   EXPECT_TRUE(r.out.find("60.000  battery 24% unplugged") != std::string::npos) << "one percent a minute";
+}
+
+// File names are echoed with their control characters written out, so that a
+// newline in one never splits a timeline line.
+TEST(Timeline, FileNamesWithControlCharactersStayOnOneLine) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vantle-names-" + std::to_string(::getpid()));
+  const std::filesystem::path shots = dir / "shots\nin two", recording = dir / "run\n\x1b[31m.webp";
+  Result r = run({"run", "--set", "toggleVantle=YES", "--battery", "21:20", "--shots", shots.string(), "--record",
+                  recording.string()});
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::regex shape(R"(\d+\.\d{3}  \S.*)");
+  size_t start = 0;
+  while (start < r.out.size()) {
+    size_t end = r.out.find('\n', start);
+    std::string line = r.out.substr(start, end - start);
+    EXPECT_TRUE(std::regex_match(line, shape)) << line;
+    start = end + 1;
+  }
+  std::vector<std::string> lines = events(r.out);
+  EXPECT_TRUE(contains(lines, "recording " + (dir / "run\\n\\x1B[31m.webp").string())) << r.out;
+  EXPECT_TRUE(contains(lines, "screenshot " + (dir / "shots\\nin two/01-prompt-shown.png").string())) << r.out;
 }
 
 TEST(Timeline, EnableTapSwitchesLowPowerModeAndHidesThePrompt) {

@@ -10,6 +10,7 @@
 
 #include "kit/DeviceRoot.hpp"
 #include "objc/objc.hpp"
+#include "sim/kit/Conversions.hpp"
 #include "sim/foundation/Foundation.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/uikit/Color.hpp"
@@ -152,6 +153,32 @@ TEST_F(KitTest, ColourDefaultsAreTextsAndWhiteWhenMalformed) {
   EXPECT_EQ(readColour("missing", "#000000"), (sim::Rgba{0, 0, 0, 1}));
   EXPECT_EQ(readColour("missing", "green"), white);
   EXPECT_EQ(readColour("missing", ""), white);
+}
+
+// The conversions take any number of digits; so does the kit, whatever a text's
+// length up to what the store holds. Each read agrees with the conversion the
+// command's notes use, and nothing here is the default.
+TEST_F(KitTest, LongTextsAreReadAsTheConversionsReadThem) {
+  const std::string zeros72 = std::string(70, '0') + "22";
+  const std::string zerosFar = std::string(300000, '0') + "7";
+  const std::string alpha = "#FF0000:0.5" + std::string(1000, '0');
+  const std::string yesWithTail = "YES" + std::string(100, ' ');
+  kittest::DeviceRoot::writeAt(file(), kittest::xmlDocument("<key>short</key><string>" + zeros72 +
+                                                            "</string><key>far</key><string>" + zerosFar +
+                                                            "</string><key>tint</key><string>" + alpha +
+                                                            "</string><key>flag</key><string>" + yesWithTail +
+                                                            "</string>"));
+  EXPECT_EQ(readInt("short", 20), 22);
+  EXPECT_EQ(readInt("short", 20), sim::kit::parseInt(zeros72));
+  EXPECT_EQ(readInt("far", 20), 7);
+  EXPECT_EQ(readInt("far", 20), sim::kit::parseInt(zerosFar));
+  EXPECT_EQ(readColour("tint", "#00FF00"), (sim::Rgba{1, 0, 0, 0.5}));
+  ASSERT_TRUE(sim::kit::parseColour(alpha).has_value());
+  EXPECT_EQ(sim::kit::parseColour(alpha)->a, 0.5);
+  // A long text the conversions refuse is still refused.
+  EXPECT_FALSE(sim::kit::parseBool(yesWithTail).has_value());
+  EXPECT_FALSE(readBool("flag", false));
+  EXPECT_TRUE(readBool("flag", true));
 }
 
 // Another process (the Settings app) writes while the home screen runs: every

@@ -71,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"WideSharedReferences", hostile::sharedReferenceBomb(2, 400), "values"},
         ShapeCase{"ManyPlainValues", manyValuesXml(PlistLimits::maxValues), "values"},
         ShapeCase{"ArrayHoldingItself", hostile::selfReferenceBinary(), "contains itself"},
+        // A "/>" inside a quoted attribute does not close the tag, for the parser
+        // nor for the scan.
+        ShapeCase{"QuotedSlashAtTheDepthLimit", hostile::quotedSlashXml(kDeepestArrays), nullptr},
+        ShapeCase{"QuotedSlashOneLevelTooDeep", hostile::quotedSlashXml(kDeepestArrays + 1), "nested deeper"},
+        ShapeCase{"QuotedSlashThirtyThousandLevels", hostile::quotedSlashXml(30000), "nested deeper"},
+        // A shared string is copied once per reference: 8 or 20 copies of 100 kB.
+        ShapeCase{"SharedStringWithinTheBytes", hostile::sharedStringBomb(1, 8, 100000), nullptr},
+        ShapeCase{"SharedStringBeyondTheBytes", hostile::sharedStringBomb(1, 20, 100000), "bytes of text and data"},
+        // 10,000 copies of 100 kB (a gigabyte) from 100 kB, with few values.
+        ShapeCase{"SharedStringBomb", hostile::sharedStringBomb(2, 100, 100000), "bytes of text and data"},
         // Markup that is not a level: empty arrays, comments and text.
         ShapeCase{"EmptyArraysAndComments",
                   hostile::xmlWith("<array>" + std::string(200, ' ') + "<!-- " + std::string(100 * 7, '<') +

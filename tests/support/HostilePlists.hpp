@@ -79,6 +79,17 @@ inline std::string sharedReferenceBomb(int levels, int fanout) {
   });
 }
 
+// `levels` arrays, each holding `fanout` references to the one below, the
+// lowest holding `fanout` references to one string of `length` bytes: few
+// values, but fanout^levels copies of the string once expanded.
+inline std::string sharedStringBomb(int levels, int fanout, std::size_t length) {
+  return binaryWith([&](BinaryPlist& list) {
+    std::uint32_t below = list.string(std::string(length, 'x'));
+    for (int level = 0; level < levels; ++level) below = list.array(std::vector<std::uint32_t>(fanout, below));
+    return below;
+  });
+}
+
 // `depth` arrays, each inside the one before, under the root dictionary.
 inline std::string nestedBinary(int depth) {
   return binaryWith([&](BinaryPlist& list) {
@@ -102,12 +113,17 @@ inline std::string xmlWith(const std::string& payload) {
          payload + "</dict></plist>\n";
 }
 
-// `depth` arrays, each inside the one before, under the root dictionary.
-inline std::string nestedXml(int depth) {
+// `depth` arrays, each inside the one before, under the root dictionary; each
+// start tag may carry `attributes`.
+inline std::string nestedXml(int depth, const std::string& attributes = "") {
   std::string payload;
-  for (int i = 0; i < depth; ++i) payload += "<array>";
+  for (int i = 0; i < depth; ++i) payload += "<array" + attributes + ">";
   for (int i = 0; i < depth; ++i) payload += "</array>";
   return xmlWith(payload);
 }
+
+// Start tags that only look self-closing: the "/>" sits inside a quoted
+// attribute, and the parser opens a level at each.
+inline std::string quotedSlashXml(int depth) { return nestedXml(depth, " a=\"/>\""); }
 
 }  // namespace hostile

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "tools/vantle-sim/AtomicFile.hpp"
 
 namespace vantlesim {
 namespace {
@@ -71,11 +74,13 @@ void AnimatedWebp::write(const std::filesystem::path& file, int endMs) {
   WebPDataInit(&data);
   if (!WebPAnimEncoderAssemble(encoder_.get(), &data))
     throw std::runtime_error("cannot assemble the recording: " + encoderError(encoder_.get()));
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  bool written = out != nullptr && std::fwrite(data.bytes, 1, data.size, out) == data.size;
-  if (out != nullptr) written = std::fclose(out) == 0 && written;
+  try {
+    writeFileChecked(file, std::string_view(reinterpret_cast<const char*>(data.bytes), data.size));
+  } catch (...) {
+    WebPDataClear(&data);
+    throw;
+  }
   WebPDataClear(&data);
-  if (!written) throw std::runtime_error("cannot write '" + file.string() + "'");
 }
 
 }  // namespace vantlesim

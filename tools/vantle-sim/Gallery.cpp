@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "sim/render/Screen.hpp"
@@ -17,6 +18,7 @@
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/OutputPath.hpp"
+#include "tools/vantle-sim/PngFile.hpp"
 #include "tools/vantle-sim/Settings.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
@@ -99,8 +101,11 @@ void renderTile(const TileOptions& options) {
   cairo_set_source_surface(cr, screen.get(), 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
-  if (cairo_surface_write_to_png(tile.get(), options.out.c_str()) != CAIRO_STATUS_SUCCESS)
-    throw UsageError("cannot write '" + options.out.string() + "'");
+  try {
+    writePng(tile.get(), options.out);
+  } catch (const std::runtime_error& e) {
+    throw UsageError(e.what());
+  }
 }
 
 void renderGallery(const std::filesystem::path& out, const std::filesystem::path& given) {
@@ -175,8 +180,14 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
   std::string problem = "cannot write the picture";
   bool written = writeWhole(
       target,
-      [&page](const std::filesystem::path& partial) {
-        return cairo_surface_write_to_png(page.get(), partial.c_str()) == CAIRO_STATUS_SUCCESS;
+      [&page, &problem](const std::filesystem::path& partial) {
+        try {
+          writePng(page.get(), partial);
+          return true;
+        } catch (const std::runtime_error& e) {
+          problem = e.what();
+          return false;
+        }
       },
       &problem);
   if (!written) throw UsageError("cannot write '" + out.string() + "': " + problem);

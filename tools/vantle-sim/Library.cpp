@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "sim/process/Process.hpp"
+#include "tools/vantle-sim/ElfCheck.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
@@ -25,6 +26,7 @@ std::filesystem::path libraryPath(const std::filesystem::path& given) {
   if (error) throw UsageError(named(given) + ": " + error.message());
   if (std::filesystem::is_directory(library, error)) throw UsageError(named(given) + ": it is a folder");
   if (!std::filesystem::is_regular_file(library, error)) throw UsageError(named(given) + ": no such file");
+  if (auto cut = elfCutShort(library)) throw UsageError(named(given) + ": " + *cut);
   return library;
 }
 

@@ -7,7 +7,7 @@
 namespace vantlesim {
 
 // The path to load, made absolute against the current folder. Throws UsageError
-// when there is no such file or it is a folder.
+// when there is no such file, it is a folder, or it is cut short.
 std::filesystem::path libraryPath(const std::filesystem::path& given);
 
 // Loads the library into the booted process. Throws UsageError when it will not

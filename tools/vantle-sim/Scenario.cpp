@@ -47,7 +47,7 @@ void validate(const RunOptions& options) {
     throw UsageError("--root '" + shown(options.root->string()) + "' is not a folder");
 }
 
-void note(const std::string& text) { std::fprintf(stderr, "vantle-sim: note: %s\n", text.c_str()); }
+void note(const std::string& text) { std::fprintf(stderr, "vantle-sim: note: %s\n", escapeControls(text).c_str()); }
 
 }  // namespace
 

@@ -2,13 +2,36 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 
 #include "sim/process/Process.hpp"
 #include "sim/render/Screen.hpp"
 #include "tools/vantle-sim/OutputPath.hpp"
+#include "tools/vantle-sim/PngFile.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
 namespace vantlesim {
+namespace {
+
+// The screen now, as a PNG in `file`; false, saying why, when it cannot be.
+bool drawScreen(const std::filesystem::path& file, std::string* error) {
+  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(sim::render::renderScreenSurface(),
+                                                                        &cairo_surface_destroy);
+  if (!surface) {
+    *error = "cannot draw the screen";
+    return false;
+  }
+  try {
+    writePng(surface.get(), file);
+    return true;
+  } catch (const std::runtime_error& e) {
+    *error = e.what();
+    return false;
+  }
+}
+
+}  // namespace
 
 Screenshots::Screenshots(std::optional<std::filesystem::path> folder) {
   if (!folder) return;
@@ -19,6 +42,15 @@ Screenshots::Screenshots(std::optional<std::filesystem::path> folder) {
   bool writable = static_cast<bool>(std::ofstream(probe));
   std::filesystem::remove(probe, error);
   if (!writable) throw UsageError("cannot write screenshots into '" + folder->string() + "'");
+  // Every name a run may write, each checked before any work.
+  for (std::size_t number = 1; number <= kMaxMoments + 1; ++number)
+    for (const char* moment : kMoments) resolveOutputFile(named_ / shotName(number, moment), "--shots");
+}
+
+std::string Screenshots::shotName(std::size_t number, const std::string& moment) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%02zu-%s.png", number, moment.c_str());
+  return name;
 }
 
 void Screenshots::take(const std::string& moment) {
@@ -31,15 +63,13 @@ void Screenshots::take(const std::string& moment) {
     return;
   }
   ++taken_;
-  char name[64];
-  std::snprintf(name, sizeof name, "%02zu-%s.png", taken_, moment.c_str());
+  const std::string name = shotName(taken_, moment);
   std::filesystem::path file = named_ / name;  // as the person named the folder
   std::string error;
   try {
     std::filesystem::path target = resolveOutputFile(*folder_ / name, "--shots");
-    if (writeWhole(
-            target, [&error](const std::filesystem::path& partial) { return sim::render::renderScreen(partial, &error); },
-            &error)) {
+    if (writeWhole(target, [&error](const std::filesystem::path& partial) { return drawScreen(partial, &error); },
+                   &error)) {
       written_.push_back(target);
       sim::Process::current().record("screenshot", file.string());
       return;

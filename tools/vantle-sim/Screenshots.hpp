@@ -15,8 +15,11 @@ class Screenshots {
   // Taps repeated many times bring the prompt back many times; past this many
   // shots only the end is shot (so at most kMaxMoments + 1 files).
   static constexpr std::size_t kMaxMoments = 20;
+  // The moments a run shoots, the last part of each file's name.
+  static constexpr const char* kMoments[] = {"prompt-shown", "sheet-shown", "end"};
 
-  // Makes the folder; throws UsageError when it cannot be written.
+  // Makes the folder; throws UsageError when it cannot be written, or when
+  // something other than a regular file stands at a name a shot may take.
   explicit Screenshots(std::optional<std::filesystem::path> folder);
 
   bool enabled() const { return folder_.has_value(); }
@@ -29,6 +32,8 @@ class Screenshots {
   void discard();
 
  private:
+  static std::string shotName(std::size_t number, const std::string& moment);
+
   std::optional<std::filesystem::path> folder_;  // with links followed
   std::filesystem::path named_;
   std::vector<std::filesystem::path> written_;

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <system_error>
+#include <optional>
 
 #include "sim/kit/Conversions.hpp"
 #include "sim/kit/PlistLimits.hpp"
 #include "sim/kit/PreferenceStore.hpp"
+#include "tools/vantle-sim/AtomicFile.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
 #include "tools/vantle-sim/PreferenceNotes.hpp"
@@ -22,23 +25,48 @@ using Plist = std::unique_ptr<void, void (*)(plist_t)>;
 
 constexpr std::size_t kMaxFileSize = sim::kit::PreferenceStore::maxFileSize;
 
-// A property list from `file`, named `what` in messages; its shape is checked
-// before the list library sees it.
-Plist readFile(const std::filesystem::path& file, const std::string& what) {
+// The bytes of `file`, named `what` in messages; nothing when it cannot be read.
+// Throws UsageError when it is larger than the device reads.
+std::optional<std::string> readBytes(const std::filesystem::path& file, const std::string& what) {
   std::error_code error;
   auto size = std::filesystem::file_size(file, error);
-  if (error || !std::filesystem::is_regular_file(file)) throw UsageError("cannot read " + what);
+  if (error || !std::filesystem::is_regular_file(file)) return std::nullopt;
   if (size > kMaxFileSize) throw UsageError(what + " is larger than 1 MiB");
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) throw UsageError("cannot read " + what);
+  if (!in.good() && !in.eof()) return std::nullopt;
+  return bytes;
+}
+
+void refuseBeyondLimits(const std::string& bytes, const std::string& what) {
   if (auto beyond = sim::kit::exceedsPlistLimits(bytes)) throw UsageError(what + " is refused: " + *beyond);
+}
+
+// A property list from `file`, named `what` in messages; its shape is checked
+// before the list library sees it.
+Plist readFile(const std::filesystem::path& file, const std::string& what) {
+  std::optional<std::string> bytes = readBytes(file, what);
+  if (!bytes) throw UsageError("cannot read " + what);
+  refuseBeyondLimits(*bytes, what);
   plist_t root = nullptr;
-  if (!bytes.empty()) plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+  if (!bytes->empty()) plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &root);
   Plist plist(root, &plist_free);
   if (root == nullptr || plist_get_node_type(root) != PLIST_DICT)
     throw UsageError(what + " is not a property list holding a dictionary");
   return plist;
+}
+
+// What the device makes of its own file, left as it is, read as the device reads
+// it. A file beyond the limits is refused as a --prefs file would be; one the
+// device cannot use gives the library its defaults, and a note says so.
+std::vector<std::string> notesOnKeptFile(const std::filesystem::path& file, const std::string& what) {
+  std::optional<std::string> bytes = readBytes(file, what);
+  const std::string defaults = "; the library uses its defaults";
+  if (!bytes) return {"cannot read " + what + defaults};
+  refuseBeyondLimits(*bytes, what);
+  sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(*bytes);
+  if (!decoded.entries) return {what + ": " + decoded.problem + defaults};
+  return preferenceNotes(*decoded.entries);
 }
 
 bool looksLikeWholeNumber(const std::string& text) {
@@ -93,7 +121,6 @@ sim::kit::Preferences asTheDeviceReadsIt(const std::string& xml) {
   if (xml.size() > kMaxFileSize)
     throw UsageError("the preferences come to " + std::to_string(xml.size()) +
                      " bytes written out, over the device's limit of 1 MiB");
-  if (auto beyond = sim::kit::exceedsPlistLimits(xml)) throw UsageError("the device would refuse the preferences: " + *beyond);
   sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(xml);
   if (!decoded.entries) throw UsageError("the device would refuse the preferences: " + decoded.problem);
   return std::move(*decoded.entries);
@@ -113,15 +140,7 @@ PreparedPreferences preparePreferences(const Preferences& preferences) {
     root = readFile(*preferences.file, "preferences file '" + shown(preferences.file->string()) + "'");
   } else if (existing) {
     const std::string what = "the device's preferences file '" + shown(preferences.existing->string()) + "'";
-    if (preferences.assignments.empty()) {
-      // Left as it is; read only to say what the library will make of it.
-      try {
-        Plist kept = readFile(*preferences.existing, what);
-        return PreparedPreferences{std::nullopt, preferenceNotes(asTheDeviceReadsIt(toXml(kept.get())))};
-      } catch (const UsageError& unreadable) {
-        return PreparedPreferences{std::nullopt, {std::string(unreadable.what()) + "; the library uses its defaults"}};
-      }
-    }
+    if (preferences.assignments.empty()) return PreparedPreferences{std::nullopt, notesOnKeptFile(*preferences.existing, what)};
     root = readFile(*preferences.existing, what);
   } else {
     root = Plist(plist_new_dict(), &plist_free);
@@ -143,15 +162,15 @@ std::string buildPreferences(const Preferences& preferences) {
 void installPreferences(const std::filesystem::path& root, const std::string& xml) {
   std::filesystem::path file = preferencesFile(root);
   std::filesystem::path folder = file.parent_path();
-  std::filesystem::create_directories(folder);
-  std::filesystem::path temporary = file;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << xml;
-    if (!out) throw UsageError("cannot write preferences under '" + folder.string() + "'");
+  const std::string failed = "cannot write preferences under '" + shown(folder.string()) + "': ";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw UsageError(failed + error.message());
+  try {
+    writeFileAtomically(file, xml);
+  } catch (const std::system_error& e) {
+    throw UsageError(failed + e.code().message());
   }
-  std::filesystem::rename(temporary, file);
 }
 
 }  // namespace vantlesim

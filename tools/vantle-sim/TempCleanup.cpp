@@ -55,6 +55,7 @@ sigset_t stopSignals() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGPIPE);
   return set;
 }
 
@@ -106,6 +107,13 @@ void install() {
   const sigset_t set = stopSignals();
   ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
   std::thread(waitForSignals).detach();
+}
+
+void stopAsBy(int signal) {
+  // Sent to the process, so the signal thread takes it; this thread waits there
+  // to be held still with the rest.
+  ::kill(::getpid(), signal);
+  for (;;) ::pause();
 }
 
 void registerPath(const std::filesystem::path& path) {

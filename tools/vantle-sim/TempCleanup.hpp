@@ -1,5 +1,6 @@
 #pragma once
-// Removal of what a run leaves half made when it is stopped by SIGINT or SIGTERM:
+// Removal of what a run leaves half made when it is stopped by SIGINT, SIGTERM or
+// SIGPIPE:
 // temporary folders, NN-*.png.partial files and the like. After removing them,
 // and after stopping any child processes registered, the program ends with the
 // usual status for the signal.
@@ -17,11 +18,16 @@
 
 namespace vantlesim::cleanup {
 
-// Blocks SIGINT and SIGTERM in this thread and every thread made after, and
+// Blocks SIGINT, SIGTERM and SIGPIPE in this thread and every thread made after
+// (so a write to a pipe with no reader fails with EPIPE instead), and
 // starts the thread that handles them. Call first thing in main(), before any
 // other thread exists. Child processes started with spawnChild() get the usual
 // signal mask back.
 void install();
+
+// Ends the program as `signal` would, after removing what is registered, from
+// any thread: for a reason found by a call's result, such as EPIPE.
+[[noreturn]] void stopAsBy(int signal);
 
 // A file or a whole folder to remove should a signal stop the run.
 void registerPath(const std::filesystem::path& path);
