@@ -26,8 +26,8 @@ void touchDown(CG::Point point);
 // The finger comes up at `point`: the control that tracked the touch sends
 // touch-up-inside when `point` lies inside it or within the platform's tracking
 // margin around it, and touch-up-outside when not;
-// without a control, the tap recognisers recognise when the finger moved at
-// most a few points. Nothing happens when no touch is down.
+// without a control, a tap recogniser recognises when the finger moved at most
+// a few points. Nothing happens when no touch is down.
 void touchUp(CG::Point point);
 // Down and up at one point.
 void tapAt(CG::Point point);
