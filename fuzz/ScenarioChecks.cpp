@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Settings.hpp"
 #include "fuzz/Check.hpp"
 #include "fuzz/ScenarioPhone.hpp"
 #include "objc/objc.hpp"
@@ -16,6 +15,7 @@
 #include "sim/uikit/GestureRecognizer.hpp"
 #include "sim/uikit/Presentation.hpp"
 #include "sim/uikit/ViewState.hpp"
+#include "sim/uikit/Window.hpp"
 
 namespace scenario {
 namespace {
@@ -54,9 +54,23 @@ void batteryViewsUnder(id view, std::vector<id>& found) {
   for (id child : state->subviews) batteryViewsUnder(child, found);
 }
 
+// The presented controllers' views that lie in the shown windows' trees: what
+// a person sees presented, whoever presented it.
+std::size_t presentedOnScreen(id view) {
+  const sim::uikit::ViewState* state = sim::uikit::viewState(view);
+  if (state == nullptr || state->hidden) return 0;
+  if (sim::uikit::presentationShowing(view)) return 1;
+  std::size_t count = 0;
+  for (id child : state->subviews) count += presentedOnScreen(child);
+  return count;
+}
+
 }  // namespace
 
-Watch::Watch() : objectsAtLaunch_(sim_runtime_live_objects()) {}
+Watch::Watch(const Boot& boot)
+    : switchedOn_(boot.switchedOn),
+      alertPercentage_(boot.alertPercentage),
+      objectsAtLaunch_(sim_runtime_live_objects()) {}
 
 void Watch::before(const Event&) {
   mark_ = process().events().all().size();
@@ -78,13 +92,14 @@ void Watch::require(bool holds, const char* what) const {
 }
 
 // "VantlePresented" is posted once exactly on a change of the battery level to
-// a whole percentage equal to alertPercentage that the device reports while it
-// is not charging (a full battery is not charging), and on nothing else.
+// a whole percentage equal to the alert percentage of the settings file, when
+// that file switched the library on, that the device reports while it is not
+// charging (a full battery is not charging), and on nothing else.
 void Watch::checkAnnouncement(const Event& event) const {
   const auto state = sim::battery::state();
   const bool reported = sim::battery::monitoringEnabled() && state != sim::battery::State::Unknown;
-  const bool matches = event.kind == EventKind::Level && sim::battery::level() != levelBefore_ && enabled &&
-                       reported && state != sim::battery::State::Charging && event.level / 100 == alertPercentage;
+  const bool matches = event.kind == EventKind::Level && sim::battery::level() != levelBefore_ && switchedOn_ &&
+                       reported && state != sim::battery::State::Charging && event.level / 100 == alertPercentage_;
   require(countSince(mark_, "post", "VantlePresented") == (matches ? 1u : 0u),
           "the prompt is announced exactly on a level change to the alert percentage while not charging");
 }
@@ -102,12 +117,13 @@ void Watch::checkRestingPrompt() const {
   require(window->hidden == atHiddenFrame, "at rest, the prompt's window is hidden exactly when its view is");
 }
 
-// At most one sheet shows, and a suspension closes the quick action's.
+// At most one sheet shows in the windows, and a suspension closes the quick action's.
 void Watch::checkSheets(const Event& event) const {
-  const auto shown = sim::uikit::presentations();
-  require(shown.size() <= 1, "at most one sheet is presented");
+  std::size_t onScreen = 0;
+  for (id window : sim::uikit::visibleWindows()) onScreen += presentedOnScreen(window);
+  require(onScreen <= 1, "at most one sheet is presented");
   if (event.kind != EventKind::Suspend) return;
-  for (const sim::uikit::Presentation& sheet : shown)
+  for (const sim::uikit::Presentation& sheet : sim::uikit::presentations())
     require(!isQuickActionSheet(sheet), "a suspension closes the quick action's sheet");
 }
 

@@ -9,8 +9,10 @@ namespace scenario {
 
 class Watch {
  public:
-  // Takes the measure of the phone just launched.
-  Watch();
+  // Takes the measure of the phone just launched with `boot`; what the library
+  // must do is judged from the settings file the scenario wrote, never from
+  // what the library made of it.
+  explicit Watch(const Boot& boot);
   // Call just before `event` is played, then just after.
   void before(const Event& event);
   void after(const Event& event);
@@ -23,6 +25,8 @@ class Watch {
   void checkRecognisers() const;
   void checkObjects() const;
 
+  bool switchedOn_;
+  long long alertPercentage_;
   std::size_t played_ = 0;
   unsigned long objectsAtLaunch_ = 0;
   // Before the event: where the record stood, and the battery as the device reported it.

@@ -194,7 +194,8 @@ Scenario decode(const std::uint8_t* data, std::size_t size) {
   boot.level = static_cast<Hundredths>(bytes.next16() % 10001);
   const unsigned file = bytes.next();
   std::string xml = xmlOf(settingsFrom(bytes, &boot.alertPercentage));
-  if (file % 16 == 15) boot.preferences = xml.substr(0, xml.size() / 2);  // broken at boot: all defaults
+  boot.switchedOn = file % 16 != 15;
+  if (!boot.switchedOn) boot.preferences = xml.substr(0, xml.size() / 2);  // broken at boot: all defaults
   else boot.preferences = (file & 1) != 0 ? binaryOf(xml) : xml;
 
   Hundredths level = boot.level;
@@ -217,6 +218,12 @@ Scenario decode(const std::uint8_t* data, std::size_t size) {
       case 9: event = eventOf(EventKind::Suspend); break;
       case 10: event = rewrite(bytes); break;
       case 11: event = eventOf(EventKind::LayoutPass); break;
+      case 15:
+        // Anywhere on the screen, its edges included.
+        event = eventOf(EventKind::TapPoint);
+        event.x = boot.screen.width * bytes.next() / 255.0;
+        event.y = boot.screen.height * bytes.next() / 255.0;
+        break;
       default: event.seconds = stepFrom(bytes.next()); break;
     }
     scenario.events.push_back(std::move(event));

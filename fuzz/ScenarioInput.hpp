@@ -30,7 +30,11 @@ struct Boot {
   bool lowPowerMode;
   BatteryState state;
   Hundredths level;
-  // What the library will see as its alert percentage, to aim levels at.
+  // Whether the file written at boot switches the library on: every readable
+  // one does, a broken one leaves every setting at its default, which is off.
+  bool switchedOn;
+  // The alert percentage the file holds, to aim levels at and to check the
+  // library against.
   long long alertPercentage;
   // The whole preferences file as it lies on the device at boot; empty for none.
   std::string preferences;
@@ -44,7 +48,8 @@ enum class EventKind {
   TapDismiss,        // the prompt's dismiss button
   TapBatteryIcon,    // the status bar's battery icon
   TapPromptBattery,  // the battery icon inside the prompt
-  TapSheetButton,    // the quick action's sheet button
+  TapSheetButton,    // the quick action's sheet button, as it shows on the screen
+  TapPoint,          // any point of the screen
   Suspend,           // the home screen is about to be suspended
   RewriteSettings,   // a settings app writes the preferences file anew
   LayoutPass,        // the status bar and every shown window are laid out
@@ -57,6 +62,7 @@ struct Event {
   BatteryState state = BatteryState::Unplugged;  // State
   bool on = false;                               // LowPowerMode
   double seconds = 0;                            // Advance
+  double x = 0, y = 0;                           // TapPoint, in points
   std::string preferences;                       // RewriteSettings: the new file
   bool removeFile = false;                       // RewriteSettings: the file is deleted instead
 };

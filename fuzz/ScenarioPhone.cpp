@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "core/Initializer.hpp"
@@ -13,10 +14,8 @@
 #include "sim/process/Process.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "sim/springboard/StatusBar.hpp"
-#include "sim/uikit/Animation.hpp"
 #include "sim/uikit/Battery.hpp"
-#include "sim/uikit/Button.hpp"
-#include "sim/uikit/GestureRecognizer.hpp"
+#include "sim/uikit/Touch.hpp"
 #include "sim/uikit/UIKit.hpp"
 #include "sim/uikit/ViewState.hpp"
 #include "sim/uikit/Window.hpp"
@@ -51,29 +50,6 @@ bool isKindOf(id object, const char* className) {
   return object != nullptr && cls != nullptr && objc::send<bool(Class)>(object, objc::sel<"isKindOfClass:">(), cls);
 }
 
-// Whether a finger can land on `view` now: it and every ancestor are shown and
-// take touches, the top ancestor is a shown window, and some of the view lies
-// on the screen where it is drawn at this instant (mid-slide included).
-bool touchable(id view) {
-  const sim::uikit::ViewState* state = sim::uikit::viewState(view);
-  if (state == nullptr) return false;
-  CG::Rect drawn = sim::uikit::presentedFrame(view);
-  double x = 0, y = 0;
-  id top = view;
-  for (id at = view; at != nullptr; at = sim::uikit::viewState(at)->superview) {
-    const sim::uikit::ViewState* s = sim::uikit::viewState(at);
-    if (s->hidden || !s->userInteractionEnabled) return false;
-    const CG::Rect frame = sim::uikit::presentedFrame(at);
-    x += frame.origin.x;
-    y += frame.origin.y;
-    top = at;
-  }
-  if (!isKindOf(top, "UIWindow")) return false;
-  const CG::Rect screen = objc::send<CG::Rect()>(objc::send<id()>(objc::cls<"UIScreen">(), objc::sel<"mainScreen">()),
-                                                 objc::sel<"bounds">());
-  return x < screen.size.width && y < screen.size.height && x + drawn.size.width > 0 && y + drawn.size.height > 0;
-}
-
 // The first view under `root`, depth first, of the class `className`.
 id findIn(id root, const char* className) {
   const sim::uikit::ViewState* state = sim::uikit::viewState(root);
@@ -84,20 +60,11 @@ id findIn(id root, const char* className) {
   return nullptr;
 }
 
-// The button a person sees in the sheet on the screen: lpmButton is the last one
-// built, which a tap made while a sheet showed leaves unpresented.
-id presentedSheetButton() {
-  for (const sim::uikit::Presentation& shown : sim::uikit::presentations())
-    if (id button = findIn(objc::send<id()>(shown.controller, objc::sel<"view">()), "UIButton")) return button;
-  return nullptr;
-}
-
-void tapButton(id button) {
-  if (touchable(button)) sim::uikit::tap(button);
-}
-
-void tapRecognised(id view) {
-  if (touchable(view)) sim::uikit::tapView(view);
+// A finger at the centre of `view` as a person aims at it, through the touch
+// path: whatever lies on top there (another window, the view beneath one that
+// is sliding) takes the touch. Nothing when the view is in no window.
+void tapCentreOf(id view) {
+  if (const std::optional<CG::Point> centre = sim::uikit::screenCentre(view)) sim::uikit::tapAt(*centre);
 }
 
 // As a rotation does: every shown window laid out again, the status bar included.
@@ -141,11 +108,12 @@ void play(const Event& event) {
     case EventKind::Level: sim::battery::setLevel(levelOf(event.level)); break;
     case EventKind::State: sim::battery::setState(static_cast<sim::battery::State>(event.state)); break;
     case EventKind::LowPowerMode: process().setLowPowerMode(event.on); break;
-    case EventKind::TapEnable: tapButton(promptButton("enableButton")); break;
-    case EventKind::TapDismiss: tapButton(promptButton("disableButton")); break;
-    case EventKind::TapBatteryIcon: tapRecognised(statusBarBattery()); break;
-    case EventKind::TapPromptBattery: tapRecognised(findIn(promptView(), "_UIBatteryView")); break;
-    case EventKind::TapSheetButton: tapButton(presentedSheetButton()); break;
+    case EventKind::TapEnable: tapCentreOf(promptButton("enableButton")); break;
+    case EventKind::TapDismiss: tapCentreOf(promptButton("disableButton")); break;
+    case EventKind::TapBatteryIcon: tapCentreOf(statusBarBattery()); break;
+    case EventKind::TapPromptBattery: tapCentreOf(findIn(promptView(), "_UIBatteryView")); break;
+    case EventKind::TapSheetButton: tapCentreOf(sim::uikit::presentedButton()); break;
+    case EventKind::TapPoint: sim::uikit::tapAt({event.x, event.y}); break;
     case EventKind::Suspend: sim::suspendApplication(); break;
     case EventKind::RewriteSettings:
       if (event.removeFile) removePreferences();

@@ -15,8 +15,9 @@ namespace scenario {
 void bootPhone(const Boot& boot, const std::filesystem::path& root);
 
 // Does one event, then the rest of the run loop's turn: what is due now (a
-// presentation's transition), and the layout of what is shown, before drawing. A tap on something a person cannot reach (hidden, off the screen, not
-// there) does nothing.
+// presentation's transition), and the layout of what is shown, before drawing.
+// Taps are a finger at a point, delivered through the same touch path as the
+// command's and the live page's: what lies on top at that point takes them.
 void play(const Event& event);
 
 // What the checks look at.

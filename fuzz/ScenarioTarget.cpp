@@ -18,6 +18,7 @@
 
 #include "fuzz/ForkedRun.hpp"
 #include "fuzz/ScenarioChecks.hpp"
+#include "fuzz/ScenarioFaults.hpp"
 #include "fuzz/ScenarioInput.hpp"
 #include "fuzz/ScenarioPhone.hpp"
 #include "sim/process/Clock.hpp"
@@ -63,10 +64,14 @@ void runScenario(const std::uint8_t* data, std::size_t size) {
   const scenario::Scenario input = scenario::decode(data, size);
   scenario::bootPhone(input.boot, deviceRoot());
   printTimeline();
-  scenario::Watch watch;
+  scenario::Watch watch(input.boot);
+  scenario::injectFaultAfterBoot();
   for (const scenario::Event& event : input.events) {
     watch.before(event);
-    sim::withAutoreleasePool([&] { scenario::play(event); });
+    sim::withAutoreleasePool([&] {
+      scenario::play(event);
+      scenario::injectFaultAfterEvent();
+    });
     watch.after(event);
   }
 }

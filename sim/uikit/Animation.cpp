@@ -183,6 +183,8 @@ CG::Rect presentedFrame(id view) {
                       mix(slide.from.size.height, slide.to.size.height, amount));
 }
 
+bool ignoresTouchesWhileAnimating(id view) { return slides().count(view) != 0; }
+
 bool anyAnimating() { return !slides().empty(); }
 
 std::vector<id> animatingViews() {

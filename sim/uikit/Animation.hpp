@@ -13,6 +13,12 @@ namespace sim::uikit {
 // animation, or its frame when it is not animating. Zero for nil or a non-view.
 CG::Rect presentedFrame(id view);
 
+// Whether `view` slides now in an animation that lets it take no touches. The
+// platform's documentation: "During an animation, user interactions are
+// temporarily disabled for the views being animated", unless the animation is
+// given the allow-user-interaction option, which the methods here do not take.
+bool ignoresTouchesWhileAnimating(id view);
+
 // Whether any view is sliding at the clock's current time, and which.
 bool anyAnimating();
 std::vector<id> animatingViews();

@@ -148,21 +148,19 @@ void tapView(id view) {
   recognizeTap(view);
 }
 
+// UIKit "normally allows the recognition of only one gesture at a time on a
+// single view" (Coordinating multiple gesture recognizers). Which of several
+// equal tap recognisers wins is not documented; here the one attached first, as
+// the view lists them, recognises and the others fail.
 void recognizeTap(id view) {
-  if (viewState(view) == nullptr) return;
-  objc::retain(view);
-  // A recogniser's action may add or remove recognisers: fire the ones present at
-  // the tap that are still attached when their turn comes.
-  std::vector<id> snapshot = gestureRecognizersOf(view);
-  for (id recognizer : snapshot) objc::retain(recognizer);
+  const std::vector<id> attachedNow = gestureRecognizersOf(view);
+  if (viewState(view) == nullptr || attachedNow.empty()) return;
+  id winner = objc::retain(attachedNow.front());
   withAutoreleasePool([&] {
-    for (id recognizer : snapshot) {
-      const RecognizerState& r = state.of(recognizer);
-      if (r.view == view) performAction(r.target, r.action, recognizer);
-    }
+    const RecognizerState& r = state.of(winner);
+    performAction(r.target, r.action, winner);
   });
-  for (id recognizer : snapshot) objc::release(recognizer);
-  objc::release(view);
+  objc::release(winner);
 }
 
 }  // namespace sim::uikit

@@ -10,14 +10,14 @@ namespace sim::uikit {
 // nil or a view without any.
 std::vector<id> gestureRecognizersOf(id view);
 
-// A tap on a view: fires every recogniser attached to it, in order, inside one
-// autorelease pool, as the run loop delivers a touch. A view that is hidden or does not take user
+// A tap on a view: its first recogniser recognises it, inside one autorelease
+// pool, as the run loop delivers a touch. A view that is hidden or does not take user
 // interaction (it or an ancestor) receives nothing, as a touch would miss it.
 void tapView(id view);
 
-// The recognisers on `view` recognise a tap: each one attached at this moment
-// sends its action, in order, inside one autorelease pool. The touch path calls
-// this for the view a touch ended on; it checks nothing about reachability.
+// The recognisers on `view` recognise a tap: one wins (the first attached) and
+// sends its action inside one autorelease pool; the others fail. The touch path
+// calls this for the view a touch ended on; it checks nothing about reachability.
 void recognizeTap(id view);
 
 }  // namespace sim::uikit

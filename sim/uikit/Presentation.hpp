@@ -39,6 +39,11 @@ std::optional<Presentation> presentationBy(id presenter);
 // The presentation whose content is `view` (a presented controller's view).
 std::optional<Presentation> presentationShowing(id view);
 
+// The first button, depth first, in what is presented on screen now (the
+// earliest presentation first): what a person sees of a sheet, whatever was
+// built since. Nil when nothing presented holds one.
+id presentedButton();
+
 // The latest presentation that ended: the class of what was presented and
 // whether its dismissal was asked to animate. The timeline's `dismiss CLASS`
 // line does not say, to keep its fixed form.

@@ -8,6 +8,7 @@
 #include "objc/objc.hpp"
 #include "sim/process/Clock.hpp"
 #include "sim/process/Platform.hpp"
+#include "sim/uikit/Animation.hpp"
 #include "sim/uikit/Button.hpp"
 #include "sim/uikit/GestureRecognizer.hpp"
 #include "sim/uikit/UIKit.hpp"
@@ -21,18 +22,23 @@ namespace {
 constexpr double kMinimumAlpha = 0.01;
 // A tap recogniser fails once the finger has moved further than this.
 constexpr double kTapAllowableMovement = 10;
+// A control tracking a touch still counts it as inside this far beyond its
+// bounds. The documentation speaks only of "inside the bounds of the control";
+// the margin is the platform's widely reported behaviour (about 70 points).
+constexpr double kControlTrackingMargin = 70;
 
 bool pointInside(id self, SEL, CG::Point point, id) {
   const CG::Size size = viewState(self)->frame.size;
   return point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height;
 }
 
-// Hidden views, views that take no user interaction and nearly transparent ones
-// are skipped with everything below them; subviews are asked front to back, so
-// the topmost one containing the point wins, else the view itself.
+// Hidden views, views that take no user interaction, nearly transparent ones and
+// ones being animated are skipped with everything below them; subviews are asked
+// front to back, so the topmost one containing the point wins, else the view itself.
 id hitTest(id self, SEL, CG::Point point, id event) {
   const ViewState* view = viewState(self);
   if (view->hidden || !view->userInteractionEnabled || view->alpha < kMinimumAlpha) return nullptr;
+  if (ignoresTouchesWhileAnimating(self)) return nullptr;
   if (!objc::send<bool(CG::Point, id)>(self, objc::sel<"pointInside:withEvent:">(), point, event)) return nullptr;
   const std::vector<id> subviews = view->subviews;  // a send may change the list
   for (auto at = subviews.rbegin(); at != subviews.rend(); ++at) {
@@ -93,9 +99,12 @@ CG::Point toView(id view, CG::Point point) {
   return {point.x - origin.x - inRoot.origin.x, point.y - origin.y - inRoot.origin.y};
 }
 
-bool inside(id view, CG::Point screenPoint) {
-  return objc::send<bool(CG::Point, id)>(view, objc::sel<"pointInside:withEvent:">(), toView(view, screenPoint),
-                                         nullptr);
+// Whether a tracking control counts a finger at `screenPoint` as inside it.
+bool insideWhileTracking(id control, CG::Point screenPoint) {
+  const CG::Point local = toView(control, screenPoint);
+  const CG::Size size = viewState(control)->frame.size;
+  const double margin = kControlTrackingMargin;
+  return local.x >= -margin && local.y >= -margin && local.x < size.width + margin && local.y < size.height + margin;
 }
 
 void endTouch(CG::Point point) {
@@ -104,7 +113,8 @@ void endTouch(CG::Point point) {
   touch = ActiveTouch{};
   if (ended.control != nullptr) {
     sendControlEvents(ended.control,
-                      inside(ended.control, point) ? kControlEventTouchUpInside : kControlEventTouchUpOutside);
+                      insideWhileTracking(ended.control, point) ? kControlEventTouchUpInside
+                                                                : kControlEventTouchUpOutside);
   } else if (ended.view != nullptr) {
     const double moved = std::hypot(point.x - ended.start.x, point.y - ended.start.y);
     if (moved <= kTapAllowableMovement)

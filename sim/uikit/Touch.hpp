@@ -2,9 +2,9 @@
 // Touches as a person makes them on the glass: a touch lands on the view that
 // hit-testing finds through the windows, from the highest level down, and is
 // then delivered as the platform does: a control tracks it and sends its
-// touch-up-inside or touch-up-outside actions; otherwise the tap recognisers of
-// the nearest view (the one hit or an ancestor) that has any recognise a tap.
-// One finger at a time.
+// touch-up-inside or touch-up-outside actions; otherwise the first tap
+// recogniser of the nearest view (the one hit or an ancestor) that has any
+// recognises a tap. One finger at a time.
 #include <optional>
 
 #include "CoreGraphics/Geometry.hpp"
@@ -14,7 +14,7 @@ namespace sim::uikit {
 
 // The view a touch at `point` (screen coordinates) lands on, or nil: each
 // visible window from the highest level down (among windows of one level, the
-// latest made first) is asked with hitTest:withEvent: in its own coordinates,
+// latest shown first) is asked with hitTest:withEvent: in its own coordinates,
 // and the first answer wins. Lays out what needs layout first, as the run loop
 // does before it delivers a touch.
 id hitTestScreen(CG::Point point);
@@ -24,9 +24,10 @@ id hitTestScreen(CG::Point point);
 // already down is lifted first, where it went down.
 void touchDown(CG::Point point);
 // The finger comes up at `point`: the control that tracked the touch sends
-// touch-up-inside when `point` lies inside it and touch-up-outside when not;
-// without a control, the tap recognisers recognise when the finger moved at
-// most a few points. Nothing happens when no touch is down.
+// touch-up-inside when `point` lies inside it or within the platform's tracking
+// margin around it, and touch-up-outside when not;
+// without a control, a tap recogniser recognises when the finger moved at most
+// a few points. Nothing happens when no touch is down.
 void touchUp(CG::Point point);
 // Down and up at one point.
 void tapAt(CG::Point point);

@@ -11,6 +11,7 @@
 #include "sim/process/Platform.hpp"
 #include "sim/process/Process.hpp"
 #include "sim/uikit/ControlsRegistration.hpp"
+#include "sim/uikit/Dimming.hpp"
 #include "sim/uikit/Popover.hpp"
 #include "sim/uikit/Presentation.hpp"
 #include "sim/uikit/ViewState.hpp"
@@ -36,6 +37,7 @@ struct ControllerState {
   // Where what this controller presents shows, set when the presentation begins.
   PresentedAs presentedAs = PresentedAs::Sheet;
   PopoverPlacement placement{};
+  id dimmingView = nullptr;  // retained while what this controller presents shows as a popover
 };
 
 Attached<ControllerState> state("_simViewController");
@@ -150,6 +152,15 @@ void placePresentation(ControllerState& presenter, id controller) {
   }
 }
 
+// A popover first lays a dimming view over the whole window, beneath its content.
+void dimWindow(id presenter, id window) {
+  ControllerState& p = state.of(presenter);
+  if (p.presentedAs != PresentedAs::Popover) return;
+  const CG::Size size = viewState(window)->frame.size;
+  p.dimmingView = makeDimmingView(presenter, CG::makeRect(0, 0, size.width, size.height));
+  if (p.dimmingView != nullptr) objc::send<void(id)>(window, objc::sel<"addSubview:">(), p.dimmingView);
+}
+
 // Puts the presented view in the presenter's window (when it has one), at the
 // place its presentation takes on screen.
 void showPresentedView(id presenter, id controller, const CG::Rect& onScreen) {
@@ -163,7 +174,9 @@ void showPresentedView(id presenter, id controller, const CG::Rect& onScreen) {
     frame.origin.y -= viewState(window)->frame.origin.y;
   }
   objc::send<void(CG::Rect)>(content, objc::sel<"setFrame:">(), frame);
-  if (window != nullptr) objc::send<void(id)>(window, objc::sel<"addSubview:">(), content);
+  if (window == nullptr) return;
+  dimWindow(presenter, window);
+  objc::send<void(id)>(window, objc::sel<"addSubview:">(), content);
 }
 
 // The presentation's transition: placed (the popover's delegate is asked now),
@@ -216,6 +229,9 @@ bool endPresentation(id self, bool animated) {
     presenter.completion = nullptr;
   }
   endPresentation(controller, false);
+  retireDimmingView(presenter.dimmingView);
+  objc::release(presenter.dimmingView);
+  presenter.dimmingView = nullptr;
   if (id content = state.of(controller).view; content != nullptr && viewState(content)->superview != nullptr)
     objc::send<void()>(content, objc::sel<"removeFromSuperview">());
   presenter.presented = nullptr;
@@ -262,6 +278,7 @@ Presentation describe(id presenter) {
 
 void registerViewControllerClasses() {
   registerPopoverClass();
+  registerDimmingViewClass();
   objc::ClassBuilder builder("UIViewController", objc::cls<"NSObject">());
   state.declare(builder);
   builder.method<&init>("init")

@@ -15,7 +15,15 @@ namespace {
 
 struct WindowState {
   double level = 0;  // UIWindowLevelNormal
+  unsigned long shownOrder = 0;  // larger: shown later, so in front within its level
 };
+
+// The documentation leaves the order within one level open ("not guaranteed");
+// as widely reported, the window shown last is in front of its level's others.
+unsigned long nextShownOrder() {
+  static unsigned long order = 0;
+  return ++order;
+}
 
 Attached<WindowState> state("_simWindow");
 
@@ -32,6 +40,9 @@ id initWithFrame(id self, SEL, CG::Rect frame) {
   self = objc::sendSuper<id(CG::Rect)>(self, viewClass(), objc::sel<"initWithFrame:">(), frame);
   if (self == nullptr) return nullptr;
   viewState(self)->hidden = true;  // as on the platform: shown by makeKeyAndVisible
+  // Windows the home screen puts on screen at once, without showing them, rank
+  // by when they were made.
+  state.of(self).shownOrder = nextShownOrder();
   if (std::find(windows().begin(), windows().end(), self) == windows().end()) windows().push_back(self);
   return self;
 }
@@ -43,10 +54,16 @@ void setHidden(id self, SEL, bool hidden) {
   bool was = viewState(self)->hidden;
   objc::sendSuper<void(bool)>(self, viewClass(), objc::sel<"setHidden:">(), hidden);
   bool now = viewState(self)->hidden;
-  if (now != was) Process::current().record("window", now ? "hidden" : "shown");
+  if (now == was) return;
+  if (!now) state.of(self).shownOrder = nextShownOrder();
+  Process::current().record("window", now ? "hidden" : "shown");
 }
 
-void makeKeyAndVisible(id self, SEL) { objc::send<void(bool)>(self, objc::sel<"setHidden:">(), false); }
+// Also brings a window already shown to the front of its level.
+void makeKeyAndVisible(id self, SEL) {
+  state.of(self).shownOrder = nextShownOrder();
+  objc::send<void(bool)>(self, objc::sel<"setHidden:">(), false);
+}
 
 void dealloc(id self, SEL) {
   std::vector<id>& list = windows();
@@ -75,8 +92,11 @@ std::vector<id> visibleWindows() {
   std::vector<id> shown;
   for (id window : windows())
     if (!viewState(window)->hidden) shown.push_back(window);
-  std::stable_sort(shown.begin(), shown.end(),
-                   [](id a, id b) { return state.of(a).level < state.of(b).level; });
+  std::sort(shown.begin(), shown.end(), [](id a, id b) {
+    const WindowState& x = state.of(a);
+    const WindowState& y = state.of(b);
+    return x.level != y.level ? x.level < y.level : x.shownOrder < y.shownOrder;
+  });
   return shown;
 }
 

@@ -8,7 +8,7 @@
 namespace sim::uikit {
 
 // The windows that are not hidden, lowest level first; windows on the same level
-// in the order they were made.
+// in the order they were last shown (by makeKeyAndVisible or setHidden:NO).
 std::vector<id> visibleWindows();
 
 }  // namespace sim::uikit

@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"UnknownOption", {"run", "--colour", "red"}, "--colour"},
                       BadCase{"UnknownKey", {"run", "--set", "toggleEverything=YES"}, "toggleEverything"},
                       BadCase{"UnknownAction", {"run", "--tap", "shake"}, "shake"},
+                      BadCase{"HalfAPoint", {"run", "--tap", "195,"}, "X,Y in points"},
+                      BadCase{"NegativePoint", {"run", "--tap", "-5,600"}, "-5,600"},
                       BadCase{"WrongType", {"run", "--set", "alertPercentage=twenty"}, "alertPercentage"},
                       BadCase{"BatteryOutOfRange", {"run", "--battery", "120:10"}, "0 to 100"},
                       BadCase{"BatteryMalformed", {"run", "--battery", "25-15"}, "FROM:TO"},

@@ -97,6 +97,55 @@ TEST(Timeline, QuickActionOpensAndClosesTheSheet) {
   }
 }
 
+// Taps after a walk that stays above the alert, so no prompt covers the icon.
+struct SheetTaps {
+  const char* name;
+  std::vector<std::string> taps;
+  std::vector<std::string> expected;  // in this order
+  bool switchesLowPowerMode;
+};
+
+class SheetTapCases : public ::testing::TestWithParam<SheetTaps> {};
+
+TEST_P(SheetTapCases, TapWhatIsOnTheScreen) {
+  std::vector<std::string> arguments = {"run", "--set", "toggleVantle=YES", "--battery", "22:21"};
+  for (const std::string& tap : GetParam().taps) arguments.insert(arguments.end(), {"--tap", tap});
+  Result r = run(arguments);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = events(r.out);
+  EXPECT_TRUE(inOrder(lines, GetParam().expected)) << r.out;
+  EXPECT_EQ(contains(lines, "low-power-mode on"), GetParam().switchesLowPowerMode) << r.out;
+  for (const auto& line : lines) EXPECT_EQ(line.find("nothing to tap"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheet, SheetTapCases,
+    ::testing::Values(
+        // The second tap builds a sheet that cannot be presented; the first one's button is pressed.
+        SheetTaps{"SecondIconTapThenTheSheetButton",
+                  {"battery-icon", "battery-icon", "sheet-button"},
+                  {"present UIViewController popover", "tap battery-icon", "tap sheet-button", "low-power-mode on",
+                   "dismiss UIViewController"},
+                  true},
+        // Outside the sheet, on the home screen beneath it: the sheet closes.
+        SheetTaps{"PointOutsideTheSheet",
+                  {"battery-icon", "195,600"},
+                  {"present UIViewController popover", "tap 195,600", "dismiss UIViewController"},
+                  false},
+        // The point form reaches the sheet's button like the named action.
+        SheetTaps{"PointOnTheSheetButton",
+                  {"battery-icon", "347,73.5"},
+                  {"present UIViewController popover", "tap 347,73.5", "low-power-mode on",
+                   "dismiss UIViewController"},
+                  true}),
+    [](const auto& param) { return param.param.name; });
+
+TEST(Timeline, PointOffTheScreenHasNothingToTap) {
+  Result r = run({"run", "--set", "toggleVantle=YES", "--battery", "22:21", "--tap", "5000,10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(events(r.out), "tap 5000,10 (nothing to tap)")) << r.out;
+}
+
 TEST(Timeline, InAnAppTheBatteryIconTapDoesNothing) {
   Result r = run({"run", "--set", "toggleVantle=YES", "--process",
                   "/var/containers/Bundle/Application/4C1D/Notes.app/Notes", "--tap", "battery-icon"});

@@ -69,14 +69,16 @@ class Gestures : public PlatformTest {
   UI::View* view_ = nullptr;
 };
 
-TEST_F(Gestures, ATapFiresEveryRecogniserInOrder) {
+// One recogniser wins a tap, the first attached; the others fail.
+TEST_F(Gestures, ATapIsRecognisedByOneRecogniserOnly) {
   UI::TapGestureRecognizer* a = attach("first:");
   attach("second");
   attach("first:");
   EXPECT_EQ(UI::gestureRecognizers(view_)->count(), 3u);
   EXPECT_EQ(objc::send<id()>(a, objc::sel<"view">()), reinterpret_cast<id>(view_));
   tap();
-  EXPECT_THAT(journal(), ElementsAre("first #0", "second", "first #2"));
+  tap();
+  EXPECT_THAT(journal(), ElementsAre("first #0", "first #0"));
 }
 
 TEST_F(Gestures, ARemovedRecogniserNoLongerFiresAndIsLetGo) {

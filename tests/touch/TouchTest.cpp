@@ -7,7 +7,9 @@
 
 #include "objc/objc.hpp"
 #include "sim/uikit/GestureRecognizer.hpp"
+#include "sim/uikit/Presentation.hpp"
 #include "sim/uikit/Touch.hpp"
+#include "sim/uikit/UIKit.hpp"
 #include "sim/uikit/ViewState.hpp"
 #include "tests/support/BootedTest.hpp"
 
@@ -58,10 +60,10 @@ class Touch : public testdevice::BootedTest {
     return keep(objc::send<id(CG::Rect)>(made, objc::sel<"initWithFrame:">(), frame));
   }
 
-  id window(CG::Rect frame, double level) {
+  id window(CG::Rect frame, double level, bool show = true) {
     id made = make("UIWindow", frame);
     objc::send<void(double)>(made, objc::sel<"setWindowLevel:">(), level);
-    objc::send<void()>(made, objc::sel<"makeKeyAndVisible">());
+    if (show) objc::send<void()>(made, objc::sel<"makeKeyAndVisible">());
     return made;
   }
 
@@ -154,6 +156,20 @@ TEST_F(Touch, WindowsOnOneLevelLatestMadeOnTop) {
   EXPECT_EQ(sim::uikit::hitTestScreen({65, 65}), child);
 }
 
+// Within one level the window shown last is in front, whenever it was made.
+TEST_F(Touch, WindowsOnOneLevelLatestShownOnTop) {
+  id early = window(CG::makeRect(0, 0, 100, 100), 0, false);
+  id late = window(CG::makeRect(50, 50, 100, 100), 0, false);
+  objc::send<void()>(late, objc::sel<"makeKeyAndVisible">());
+  objc::send<void(bool)>(early, objc::sel<"setHidden:">(), false);
+  EXPECT_EQ(sim::uikit::hitTestScreen({75, 75}), early) << "shown last";
+  objc::send<void(bool)>(late, objc::sel<"setHidden:">(), true);
+  objc::send<void(bool)>(late, objc::sel<"setHidden:">(), false);
+  EXPECT_EQ(sim::uikit::hitTestScreen({75, 75}), late) << "hidden and shown again";
+  objc::send<void()>(early, objc::sel<"makeKeyAndVisible">());
+  EXPECT_EQ(sim::uikit::hitTestScreen({75, 75}), early) << "made key and visible while shown";
+}
+
 TEST_F(Touch, TapOnAButtonSendsTouchDownThenUpInside) {
   id w = window(CG::makeRect(0, 100, 300, 200), 0);
   id b = button(w, CG::makeRect(10, 10, 100, 40), "button");
@@ -175,6 +191,30 @@ TEST_F(Touch, ButtonTracksTheTouchWhereverTheFingerComesUp) {
   sim::uikit::touchUp({100, 45});  // no finger down: nothing
   EXPECT_EQ(received(), (std::vector<std::string>{"button down", "button up-outside", "button down",
                                                   "button up-inside"}));
+}
+
+// A control counts a lifted finger as inside within a margin around its bounds.
+TEST_F(Touch, ButtonCountsALiftJustOutsideAsInside) {
+  struct Lift {
+    CG::Point at;
+    const char* expected;
+  };
+  // The button spans x 110 to 210 and y 110 to 150.
+  const Lift lifts[] = {
+      {{160, 180}, "button up-inside"},   // 30 points below
+      {{279, 130}, "button up-inside"},   // 69 points right
+      {{160, 39}, "button up-outside"},   // 71 points above
+      {{160, 300}, "button up-outside"},  // 150 points below
+  };
+  id w = window(CG::makeRect(0, 0, 400, 400), 0);
+  button(w, CG::makeRect(110, 110, 100, 40), "button");
+  for (const Lift& lift : lifts) {
+    received().clear();
+    sim::uikit::touchDown({120, 120});
+    sim::uikit::touchUp(lift.at);
+    EXPECT_EQ(received(), (std::vector<std::string>{"button down", lift.expected}))
+        << "lifted at " << lift.at.x << "," << lift.at.y;
+  }
 }
 
 TEST_F(Touch, LabelOverAButtonLetsTheTouchThrough) {
@@ -216,6 +256,69 @@ TEST_F(Touch, CoveredControlAndRecogniserReceiveNothing) {
   objc::send<void(bool)>(sim::uikit::hitTestScreen({5, 5}), objc::sel<"setHidden:">(), true);
   sim::uikit::tapAt(*sim::uikit::screenCentre(plain));
   EXPECT_EQ(received(), (std::vector<std::string>{"plain tap"}));
+}
+
+// The animation block moves the button here.
+id& sliding() {
+  static id view = nullptr;
+  return view;
+}
+void slideDown(objc::Block*) {
+  objc::send<void(CG::Rect)>(sliding(), objc::sel<"setFrame:">(), CG::makeRect(10, 200, 100, 40));
+}
+
+// A view being animated takes no touches, at its new place or its old one,
+// until the animation is over.
+TEST_F(Touch, ViewBeingAnimatedTakesNoTouches) {
+  id w = window(CG::makeRect(0, 0, 300, 300), 0);
+  sliding() = button(w, CG::makeRect(10, 10, 100, 40), "button");
+  objc::send<void(double, objc::Block*)>(objc::cls<"UIView">(), objc::sel<"animateWithDuration:animations:">(), 0.3,
+                                         objc::globalBlock<&slideDown>());
+  sim::Clock& clock = sim::Process::current().clock();
+  clock.advance(0.017);
+  sim::uikit::tapAt({60, 220});  // where it is going
+  sim::uikit::tapAt({60, 30});   // where it came from
+  EXPECT_TRUE(received().empty());
+  EXPECT_EQ(sim::uikit::hitTestScreen({60, 220}), w) << "the touch falls to what lies beneath";
+  clock.advance(0.3);
+  sim::uikit::tapAt({60, 220});
+  EXPECT_EQ(received(), (std::vector<std::string>{"button down", "button up-inside"}));
+}
+
+// A popover: a tap outside it dismisses it, and nothing beneath it in the
+// presenter's window gets the tap; inside it and in a window above, touches go on as usual.
+TEST_F(Touch, TapOutsideAPopoverDismissesItAndGoesNoFurther) {
+  sim::uikit::setScreenSize({1024, 768});  // regular width: a popover stays one
+  id w = window(CG::makeRect(0, 0, 1024, 768), 0);
+  id presenter = keep(objc::send<id()>(objc::cls<"UIViewController">(), objc::sel<"new">()));
+  id presenterView = objc::send<id()>(presenter, objc::sel<"view">());
+  objc::send<void(id)>(w, objc::sel<"addSubview:">(), presenterView);
+  id beneath = add(presenterView, "UIView", CG::makeRect(0, 400, 1024, 368));
+  recognizer(beneath, "beneath");
+  id above = window(CG::makeRect(0, 0, 1024, 40), 1000);
+  id aboveButton = button(above, CG::makeRect(900, 0, 100, 40), "above");
+
+  id content = keep(objc::send<id()>(objc::cls<"UIViewController">(), objc::sel<"new">()));
+  objc::send<void(long)>(content, objc::sel<"setModalPresentationStyle:">(), 7);
+  objc::send<void(CG::Size)>(content, objc::sel<"setPreferredContentSize:">(), CG::Size{170, 65});
+  id inside = button(objc::send<id()>(content, objc::sel<"view">()), CG::makeRect(110, 8, 50, 50), "inside");
+  id popover = objc::send<id()>(content, objc::sel<"popoverPresentationController">());
+  objc::send<void(id)>(popover, objc::sel<"setSourceView:">(), aboveButton);
+  objc::send<void(id, bool, objc::Block*)>(presenter, objc::sel<"presentViewController:animated:completion:">(),
+                                           content, true, nullptr);
+  sim::Process::current().clock().advance(0);
+  ASSERT_TRUE(sim::uikit::presentationBy(presenter).has_value());
+
+  sim::uikit::tapAt(*sim::uikit::screenCentre(inside));
+  sim::uikit::tapAt(*sim::uikit::screenCentre(aboveButton));
+  EXPECT_TRUE(sim::uikit::presentationBy(presenter).has_value()) << "touches inside it and above it leave it be";
+  sim::uikit::tapAt({500, 600});
+  EXPECT_FALSE(sim::uikit::presentationBy(presenter).has_value()) << "a tap outside it dismisses it";
+  ASSERT_TRUE(sim::uikit::lastDismissal().has_value());
+  EXPECT_TRUE(sim::uikit::lastDismissal()->animated);
+  EXPECT_EQ(received(), (std::vector<std::string>{"inside down", "inside up-inside", "above down", "above up-inside"}));
+  sim::uikit::tapAt({500, 600});
+  EXPECT_EQ(received().back(), "beneath tap") << "once it is gone, the view beneath takes taps again";
 }
 
 TEST_F(Touch, ViewOutsideAnyWindowHasNoCentreOnScreen) {

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   runCommand->add_option("--state", state, "unplugged, charging or full")->capture_default_str();
   runCommand->add_option("--lpm", lpm, "Low Power Mode at boot: on or off")->capture_default_str();
   runCommand->add_option("--tap", run.taps,
-                         "enable, dismiss, battery-icon, sheet-button or suspend; repeatable, 1 s apart after the "
-                         "prompt first shows");
+                         "enable, dismiss, battery-icon, sheet-button, suspend or X,Y (a point on the screen, in "
+                         "points); repeatable, 1 s apart after the prompt first shows");
   runCommand->add_option("--shots", shots, "Write a PNG at each notable moment into this folder");
   runCommand->add_option("--record", record, "Write the run as an animated WebP to this file");
   runCommand->add_option("--root", root,

@@ -39,9 +39,9 @@ std::vector<double> walk(double from, double to) {
 
 void validate(const RunOptions& options) {
   for (const std::string& tap : options.taps)
-    if (std::find(tapActions().begin(), tapActions().end(), tap) == tapActions().end())
+    if (!isTapArgument(tap))
       throw UsageError("unknown --tap action '" + shown(tap) +
-                       "': use enable, dismiss, battery-icon, sheet-button or suspend");
+                       "': use enable, dismiss, battery-icon, sheet-button, suspend or X,Y in points");
   std::error_code error;
   if (options.root && std::filesystem::exists(*options.root, error) && !std::filesystem::is_directory(*options.root, error))
     throw UsageError("--root '" + shown(options.root->string()) + "' is not a folder");
