@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "sim/kit/Conversions.hpp"
+#include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
 
 namespace vantlesim::serve {
@@ -83,24 +84,24 @@ Checked checkSetting(const Setting& setting, const std::string& text) {
   switch (setting.type) {
     case SettingType::Switch:
       if (auto on = sim::kit::parseBool(text)) return {*on ? "YES" : "NO", {}};
-      return {std::nullopt, setting.key + " takes YES or NO, got '" + text + "'"};
+      return {std::nullopt, setting.key + " takes YES or NO, got '" + shown(text) + "'"};
     case SettingType::Choice:
       for (const std::string& choice : setting.choices)
         if (choice == text) return {text, {}};
       {
         std::string allowed;
         for (const std::string& choice : setting.choices) allowed += (allowed.empty() ? "" : ", ") + choice;
-        return {std::nullopt, setting.key + " takes one of " + allowed + ", got '" + text + "'"};
+        return {std::nullopt, setting.key + " takes one of " + allowed + ", got '" + shown(text) + "'"};
       }
     case SettingType::Number:
       if (auto number = sim::kit::parseInt(text); number && *number >= setting.low && *number <= setting.high)
         return {std::to_string(*number), {}};
       return {std::nullopt, setting.key + " takes a whole number from " + std::to_string(setting.low) + " to " +
-                                std::to_string(setting.high) + ", got '" + text + "'"};
+                                std::to_string(setting.high) + ", got '" + shown(text) + "'"};
     case SettingType::Colour:
       if (sim::kit::parseColour(text)) return {text, {}};
       return {std::nullopt,
-              setting.key + " takes a colour RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA, got '" + text + "'"};
+              setting.key + " takes a colour RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA, got '" + shown(text) + "'"};
   }
   return {std::nullopt, "unknown setting type"};
 }
@@ -111,6 +112,12 @@ std::optional<double> parsePercent(const std::string& text) {
   const double value = std::strtod(text.c_str(), nullptr);
   if (value > 100) return std::nullopt;
   return value;
+}
+
+std::optional<double> parseDecimal(const std::string& text) {
+  static const std::regex form(R"([0-9]{1,9}(\.[0-9]{1,9})?)");
+  if (!std::regex_match(text, form)) return std::nullopt;
+  return std::strtod(text.c_str(), nullptr);
 }
 
 std::optional<std::map<std::string, std::string>> parseForm(const std::string& body) {

@@ -40,6 +40,10 @@ Checked checkSetting(const Setting& setting, const std::string& text);
 // A battery percentage, 0 to 100 with at most two decimals.
 std::optional<double> parsePercent(const std::string& text);
 
+// A plain decimal number: digits, then at most a point and digits. No sign,
+// exponent, hexadecimal or spaces.
+std::optional<double> parseDecimal(const std::string& text);
+
 // "a=1&b=x%20y" into its pairs, decoded; nothing when malformed (a pair
 // without "=", a bad escape, a repeated name).
 std::optional<std::map<std::string, std::string>> parseForm(const std::string& body);

@@ -18,8 +18,11 @@
 #include "sim/uikit/Animation.hpp"
 #include "sim/uikit/Touch.hpp"
 #include "sim/uikit/ViewState.hpp"
+#include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/Timeline.hpp"
+#include "tools/vantle-sim/UsageError.hpp"
 #include "tools/vantle-sim/serve/FrameDiff.hpp"
 #include "tools/vantle-sim/serve/Wire.hpp"
 
@@ -81,6 +84,8 @@ class Device {
     config.device = options_.device;
     config.lowPowerMode = options_.lowPowerMode;
     sim::Process& booted = sim::Process::boot(config);
+    // A signal to the server's whole group reaches this process too.
+    cleanup::registerPath(booted.root());
     writeMessage(out_, MessageKind::Root, booted.root().string());
     installPreferences(booted.root(), readFile(options_.preferences));
     booted.events().setListener([this](const sim::Event& event) {
@@ -92,12 +97,16 @@ class Device {
     recordInstalls();
     sim::battery::setState(options_.state);
     sim::battery::setLevel(static_cast<float>(options_.levelPercent / 100.0));
-    std::string error;
-    if (!booted.loadLibrary(options_.library, &error)) {
-      booted.record("error", "cannot load library '" + options_.library.string() + "': " + error);
+    // Checked as `run` checks it.
+    try {
+      loadVantleLibrary(libraryPath(options_.library));
+    } catch (const UsageError& e) {
+      booted.record("error", e.what());
+      writeMessage(out_, MessageKind::Failed, e.what());
       return false;
     }
     sim::launchApplication();
+    writeMessage(out_, MessageKind::Ready, std::string());
     return true;
   }
 
