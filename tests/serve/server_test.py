@@ -33,20 +33,24 @@ class Server:
             if limit_descriptors:
                 resource.setrlimit(resource.RLIMIT_NOFILE, (limit_descriptors, limit_descriptors))
 
+        self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen([PROGRAM, "serve", "--port", "0", *arguments], stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True, env=env, start_new_session=True,
+                                        stderr=self.errors, text=True, env=env, start_new_session=True,
                                         preexec_fn=limit)
         line = self.process.stdout.readline()
         match = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
         if not match:
             self.process.kill()
-            raise AssertionError("serve printed no address: %r %r" % (line, self.process.stderr.read()))
+            self.errors.seek(0)
+            raise AssertionError("serve printed no address: %r %r" % (line, self.errors.read()))
         self.port = int(match.group(1))
 
     def close(self):
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
+        self.process.stdout.close()
+        self.errors.close()
         self.tmp.cleanup()
 
     def request(self, method, path, body="", headers=None, host=None):
@@ -256,10 +260,8 @@ class HonestAnswers(unittest.TestCase):
         self.assertNotIn('"level":30', self.server.state())
         self.assertEqual(self.server.request("POST", "/restart")[0], 200)
         self.assertEqual(self.server.request("POST", "/set", "level=30")[0], 200)
-        self.assertTrue(wait_until(lambda: not any(f.startswith("vantle-device-") and
-                                                   len([d for d in self.server.folders()
-                                                        if d.startswith("vantle-device-")]) > 1
-                                                   for f in self.server.folders())))
+        # The killed device's folder is removed; the new one's stays.
+        self.assertTrue(wait_until(lambda: len([f for f in self.server.folders() if f.startswith("vantle-device-")]) == 1))
 
     def test_a_failed_preferences_write_keeps_the_previous_file(self):
         (folder,) = [f for f in self.server.folders() if f.startswith("vantle-serve-")]
@@ -328,7 +330,7 @@ class Bounds(unittest.TestCase):
         server = Server()
         try:
             connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=WAIT)
-            for i in range(1100):
+            for _ in range(1050):
                 connection.request("POST", "/touch", body="phase=down&x=10&y=10",
                                    headers={"Content-Type": "application/x-www-form-urlencoded"})
                 self.assertEqual(connection.getresponse().read(), b"ok\n")
@@ -341,7 +343,7 @@ class Bounds(unittest.TestCase):
                 status, text, reply = server.request("GET", "/timeline")
                 return int(reply.getheader("X-Vantle-Lines-Left-Out")), text.count("\n")
             self.assertTrue(wait_until(lambda: left_out()[0] > 0, 30), left_out())
-            self.assertEqual(left_out()[1], 2000)
+            self.assertEqual(left_out()[1], 1000)
         finally:
             server.close()
 
@@ -369,6 +371,7 @@ class Bounds(unittest.TestCase):
             if not closed:
                 slow.settimeout(10)
                 closed = slow.recv(100) == b""
+            slow.close()
             self.assertTrue(closed)
             self.assertLess(time.monotonic() - started, 30)
         finally:

@@ -21,7 +21,7 @@ inline constexpr std::size_t kQueuedLines = 256;
 // How much of the screen is copied out for a page at a time.
 inline constexpr std::size_t kScreenPieceBytes = 64 * 1024;
 // The timeline lines the session keeps; older ones are counted, not kept.
-inline constexpr std::size_t kTimelineLines = 2000;
+inline constexpr std::size_t kTimelineLines = 1000;
 // After a failed accept (out of descriptors, say), the wait before the next
 // try, doubling up to the longest.
 inline constexpr std::chrono::milliseconds kAcceptPause{50}, kLongestAcceptPause{1000};
