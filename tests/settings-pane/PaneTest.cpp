@@ -149,15 +149,18 @@ INSTANTIATE_TEST_SUITE_P(Pane, StoredByThePane, ::testing::ValuesIn(changesOnThe
   return name;
 });
 
-TEST(SettingsPane, AStoredRealOtherThanAWholeValueGivesTheDefault) {
-  for (double stored : {35.5, -0.25, 1e300, 3e9}) {
-    testdevice::Preferences preferences = kEverythingRuns;
-    preferences.push_back({"alertPercentage", stored});
-    libraryReads(preferences);
-    ASSERT_TRUE(pane::answers().contains("alertPercentage")) << stored;
-    EXPECT_EQ(pane::answers()["alertPercentage"], "20") << stored;
-  }
+// Each runs in a process of its own: a process boots once.
+class StoredRealOffTheSteps : public ::testing::TestWithParam<double> {};
+
+TEST_P(StoredRealOffTheSteps, GivesTheDefault) {
+  testdevice::Preferences preferences = kEverythingRuns;
+  preferences.push_back({"alertPercentage", GetParam()});
+  libraryReads(preferences);
+  ASSERT_TRUE(pane::answers().contains("alertPercentage"));
+  EXPECT_EQ(pane::answers()["alertPercentage"], "20");
 }
+
+INSTANTIATE_TEST_SUITE_P(AlertPercentage, StoredRealOffTheSteps, ::testing::Values(35.5, -0.25, 1e300, 3e9));
 
 // --- The comparison catches each kind of mistake a pane can make. ---
 
