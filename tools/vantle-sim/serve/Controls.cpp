@@ -1,39 +1,36 @@
 #include "tools/vantle-sim/serve/Controls.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <regex>
 
 #include "sim/kit/Conversions.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
+#include "tools/vantle-sim/serve/PaneLayout.hpp"
 
 namespace vantlesim::serve {
 namespace {
 
-// What the page offers for a key beyond its type: the values a person may pick.
-// A whole number with no list of choices is the alert percentage, 0 to 100.
-std::vector<std::string> pageChoices(const std::string& key) {
-  if (key == "vantleInterfaceStyle") return {"0", "1"};
-  if (key == "vantleHapticStrength") return {"0", "1", "2"};
-  if (key == "vantleInterfaceAppearance") return {"vantleLight", "vantleDark"};
-  return {};
-}
-
-// The page's control for one of the library's keys, with the key's own default.
+// The page's control for one of the library's keys, with the key's own default
+// and what the pane offers for it: its choices, or a whole number in its
+// slider's range (0 to 100 without one).
 Setting settingFor(const PreferenceKey& key) {
-  Setting setting{key.name, SettingType::Switch, key.fallback, pageChoices(key.name), 0, 0};
+  const PaneEntry* pane = paneEntry(key.name);
+  Setting setting{key.name, SettingType::Switch, key.fallback, {}, 0, 100, key.name, "", {}};
+  if (pane != nullptr) {
+    setting.choices = pane->values;
+    setting.titles = pane->titles;
+    setting.label = pane->label.empty() ? key.name : pane->label;
+    setting.group = pane->group;
+    if (pane->slider) std::tie(setting.low, setting.high) = std::pair(pane->low, pane->high);
+  }
   switch (key.type) {
     case KeyType::Bool: setting.type = SettingType::Switch; break;
     case KeyType::Colour: setting.type = SettingType::Colour; break;
     case KeyType::Int:
-    case KeyType::Text:
-      if (!setting.choices.empty()) {
-        setting.type = SettingType::Choice;
-      } else {
-        setting.type = SettingType::Number;
-        setting.high = 100;
-      }
-      break;
+    case KeyType::Text: setting.type = setting.choices.empty() ? SettingType::Number : SettingType::Choice; break;
   }
   return setting;
 }
@@ -69,6 +66,15 @@ const std::vector<Setting>& settingsTable() {
   static const std::vector<Setting> table = [] {
     std::vector<Setting> settings;
     for (const PreferenceKey& key : preferenceKeys()) settings.push_back(settingFor(key));
+    // The pane's order; a key it does not list goes last.
+    auto place = [](const Setting& setting) {
+      const auto& entries = paneEntries();
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].key == setting.key) return i;
+      return entries.size();
+    };
+    std::stable_sort(settings.begin(), settings.end(),
+                     [&](const Setting& a, const Setting& b) { return place(a) < place(b); });
     return settings;
   }();
   return table;

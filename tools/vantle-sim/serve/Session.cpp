@@ -40,7 +40,9 @@ std::string tableJson() {
     if (out.size() > 1) out += ",";
     out += "{\"key\":" + jsonString(s.key) + ",\"type\":\"" + typeName(s.type) +
            "\",\"default\":" + jsonString(s.defaultValue) + ",\"choices\":" + jsonStrings(s.choices) +
-           ",\"low\":" + std::to_string(s.low) + ",\"high\":" + std::to_string(s.high) + "}";
+           ",\"low\":" + std::to_string(s.low) + ",\"high\":" + std::to_string(s.high) +
+           ",\"label\":" + jsonString(s.label) + ",\"group\":" + jsonString(s.group) +
+           ",\"titles\":" + jsonStrings(s.titles) + "}";
   }
   return out + "]";
 }
