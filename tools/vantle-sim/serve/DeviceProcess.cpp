@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "sim/render/Screen.hpp"
 #include "sim/springboard/Launch.hpp"
@@ -163,18 +164,21 @@ class Device {
     return area;
   }
 
+  // Takes every command waiting (as much as the pipe holds) before the next frame.
   void pollInput(int timeoutMs, std::string& pending) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
     if (::poll(&in, 1, timeoutMs) <= 0) return;
-    char buffer[4096];
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    std::vector<char> buffer(64 * 1024);
+    const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (got <= 0) {
       inputOpen_ = false;
       return;
     }
-    pending.append(buffer, static_cast<std::size_t>(got));
-    for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
-      perform(pending.substr(0, end));
+    pending.append(buffer.data(), static_cast<std::size_t>(got));
+    std::size_t start = 0;
+    for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+      perform(pending.substr(start, end - start));
+    pending.erase(0, start);
   }
 
   // The server checks what it sends; anything else is ignored.
