@@ -68,8 +68,7 @@ bool isDeviceFolder(const std::filesystem::path& folder) {
 
 Session::Session(boost::asio::io_context& loop, std::filesystem::path program, std::filesystem::path library,
                  std::filesystem::path folder)
-    : loop_(loop),
-      program_(std::move(program)),
+    : program_(std::move(program)),
       library_(std::move(library)),
       folder_(std::move(folder)),
       link_(

@@ -84,7 +84,6 @@ class Session {
   void writePreferences(const std::map<std::string, std::string>& settings);
   double sessionTime() const;
 
-  boost::asio::io_context& loop_;
   std::filesystem::path program_, library_, folder_;
   sim::DeviceModel device_;
   double levelPercent_ = 50;
