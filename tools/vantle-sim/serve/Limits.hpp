@@ -22,6 +22,8 @@ inline constexpr std::size_t kQueuedLines = 256;
 inline constexpr std::size_t kScreenPieceBytes = 64 * 1024;
 // The timeline lines the session keeps; older ones are counted, not kept.
 inline constexpr std::size_t kTimelineLines = 1000;
+// A device process that has not started the home screen by then is let go.
+inline constexpr std::chrono::seconds kDeviceStartTimeout{60};
 // After a failed accept (out of descriptors, say), the wait before the next
 // try, doubling up to the longest.
 inline constexpr std::chrono::milliseconds kAcceptPause{50}, kLongestAcceptPause{1000};

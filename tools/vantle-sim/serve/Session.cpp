@@ -71,6 +71,7 @@ Session::Session(boost::asio::io_context& loop, std::filesystem::path program, s
     : program_(std::move(program)),
       library_(std::move(library)),
       folder_(std::move(folder)),
+      startLimit_(loop),
       link_(
           loop, [this](unsigned generation, Message message) { received(generation, std::move(message)); },
           [this](unsigned generation) { ended(generation); }) {
@@ -123,6 +124,13 @@ void Session::launch(Done done) {
   state_ = DeviceState::Starting;
   stopReason_.clear();
   forEachWatcher([](Watcher& w) { w.stateChanged(); });
+  startLimit_.expires_after(limits::kDeviceStartTimeout);
+  startLimit_.async_wait([this, generation = generation_](boost::system::error_code error) {
+    if (error || generation != generation_ || state_ != DeviceState::Starting) return;
+    link_.release();
+    failure_ = "the home screen did not start within " + std::to_string(limits::kDeviceStartTimeout.count()) + " s";
+    ended(generation);
+  });
 }
 
 void Session::settle(const Reply& reply) {
@@ -169,7 +177,7 @@ void Session::received(unsigned generation, Message message) {
 }
 
 void Session::ended(unsigned generation) {
-  if (generation != generation_) return;
+  if (generation != generation_ || state_ == DeviceState::Stopped) return;
   addLine(sessionTime() - deviceStart_, "ended");
   state_ = DeviceState::Stopped;
   stopReason_ = failure_.empty() ? "the device process ended" : failure_;

@@ -8,6 +8,7 @@
 // While it is stopped, changes and touches are answered 503 with the reason,
 // until a restart brings it up again.
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <chrono>
 #include <deque>
@@ -102,6 +103,7 @@ class Session {
   std::string stopReason_ = "the device has not been started";
   std::string failure_;          // what the running process said when it could not start
   std::vector<Done> waiting_;    // answers owed once the starting device runs or stops
+  boost::asio::steady_timer startLimit_;  // a device that neither runs nor stops in time is let go
   DeviceLink link_;
 };
 

@@ -28,6 +28,7 @@ void WebServer::accept() {
 
 void WebServer::accepted(boost::system::error_code error, tcp::socket socket) {
   if (error == asio::error::operation_aborted) return;
+  if (error == asio::error::connection_aborted) return accept();  // the client gave up; nothing is short
   if (error) {
     // Out of descriptors or memory: trying again at once would only spin.
     pause_.expires_after(nextPause_);
