@@ -313,9 +313,9 @@ class Ending(unittest.TestCase):
             folders = [f for f in server.folders() if f.startswith("vantle-device-")]
             connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=WAIT)
             connection.request("POST", "/restart", body="", headers={"Content-Length": "0"})
-            started = time.monotonic()
             self.assertEqual(server.request("GET", "/state")[0], 200)
-            self.assertLess(time.monotonic() - started, 2.5, "the state waited for the stuck device")
+            # Answered while the stuck device is still there: nothing waited for it to end.
+            self.assertFalse(gone(stuck), "the state waited until the stuck device was killed")
             self.assertEqual(connection.getresponse().status, 200)
             connection.close()
             self.assertTrue(wait_until(lambda: gone(stuck), 15), "the stuck device was never ended")
