@@ -313,8 +313,9 @@ class Ending(unittest.TestCase):
             folders = [f for f in server.folders() if f.startswith("vantle-device-")]
             connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=WAIT)
             connection.request("POST", "/restart", body="", headers={"Content-Length": "0"})
-            self.assertEqual(server.request("GET", "/state")[0], 200)
-            # Answered while the stuck device is still there: nothing waited for it to end.
+            self.assertTrue(wait_until(lambda: "respring" in server.request("GET", "/timeline")[1]))
+            # Answered, the restart under way, while the stuck device is still there:
+            # nothing waited for it to end.
             self.assertFalse(gone(stuck), "the state waited until the stuck device was killed")
             self.assertEqual(connection.getresponse().status, 200)
             connection.close()
