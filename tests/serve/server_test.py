@@ -114,6 +114,14 @@ def wait_until(condition, seconds=WAIT):
     return False
 
 
+def serves(server):
+    """Whether the server answers /state; a connection it reset while it caught up is a no."""
+    try:
+        return server.request("GET", "/state")[0] == 200
+    except OSError:
+        return False
+
+
 def gone(pid):
     try:
         with open("/proc/%d/stat" % pid) as stat:
@@ -378,6 +386,9 @@ class Bounds(unittest.TestCase):
         finally:
             server.close()
 
+    # The sanitizers' runtime needs descriptors of its own to check memory, and
+    # reports false faults without them.
+    @unittest.skipIf(os.environ.get("VANTLE_SANITIZED") == "1", "needs descriptors the sanitizers take")
     def test_accept_waits_when_out_of_descriptors(self):
         server = Server(limit_descriptors=48)
         try:
@@ -396,7 +407,7 @@ class Bounds(unittest.TestCase):
             self.assertLess(cpu_seconds() - before, 1.0, "accept spins while out of descriptors")
             for connection in held:
                 connection.close()
-            self.assertTrue(wait_until(lambda: server.request("GET", "/state")[0] == 200, 20))
+            self.assertTrue(wait_until(lambda: serves(server), 20))
         finally:
             server.close()
 
