@@ -3,9 +3,9 @@
 // under the device root, the process booted, the library loaded.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <variant>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <tuple>
 #include <regex>
 
 #include "sim/kit/Conversions.hpp"
@@ -24,7 +23,10 @@ Setting settingFor(const PreferenceKey& key) {
     setting.titles = pane->titles;
     setting.label = pane->label.empty() ? key.name : pane->label;
     setting.group = pane->group;
-    if (pane->slider) std::tie(setting.low, setting.high) = std::pair(pane->low, pane->high);
+    if (pane->slider) {
+      setting.low = pane->low;
+      setting.high = pane->high;
+    }
   }
   switch (key.type) {
     case KeyType::Bool: setting.type = SettingType::Switch; break;
