@@ -100,6 +100,36 @@ def websocket_handshake(host, origin):
     return ("\r\n".join(lines) + "\r\n\r\n").encode()
 
 
+def read_exactly(connection, size):
+    data = b""
+    while len(data) < size:
+        more = connection.recv(size - len(data))
+        if not more:
+            raise EOFError("the server closed the WebSocket")
+        data += more
+    return data
+
+
+def websocket_messages(connection):
+    """The server's WebSocket messages one by one: ("text", str) or ("binary", size)."""
+    binary = 0
+    while True:
+        head = read_exactly(connection, 2)
+        opcode, length = head[0] & 0x0F, head[1] & 0x7F
+        if length == 126:
+            length = int.from_bytes(read_exactly(connection, 2), "big")
+        elif length == 127:
+            length = int.from_bytes(read_exactly(connection, 8), "big")
+        payload = read_exactly(connection, length)
+        if opcode == 1:
+            yield "text", payload.decode()
+        elif opcode in (0, 2):
+            binary += length
+            if head[0] & 0x80:
+                yield "binary", binary
+                binary = 0
+
+
 def status_of(reply):
     match = re.match(rb"HTTP/1\.1 (\d+)", reply)
     return int(match.group(1)) if match else None
@@ -353,6 +383,41 @@ class Bounds(unittest.TestCase):
                 return int(reply.getheader("X-Vantle-Lines-Left-Out")), text.count("\n")
             self.assertTrue(wait_until(lambda: left_out()[0] > 0, 30), left_out())
             self.assertEqual(left_out()[1], 1000)
+        finally:
+            server.close()
+
+    def test_a_page_that_falls_behind_gets_the_timeline_not_a_queue(self):
+        server = Server()
+        try:
+            time.sleep(1)  # the device's first picture reaches the server
+            page = socket.create_connection(("127.0.0.1", server.port), timeout=WAIT)
+            page.sendall(websocket_handshake("127.0.0.1:%d" % server.port, None))
+            handshake = b""
+            while b"\r\n\r\n" not in handshake:
+                handshake += page.recv(1)
+            self.assertEqual(status_of(handshake), 101)
+            # The page reads nothing while 600 touches add their lines: the whole
+            # screen it was sent first is still on its way.
+            connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=WAIT)
+            for _ in range(600):
+                connection.request("POST", "/touch", body="phase=down&x=10&y=10",
+                                   headers={"Content-Type": "application/x-www-form-urlencoded"})
+                connection.getresponse().read()
+                connection.request("POST", "/touch", body="phase=up&x=10&y=10",
+                                   headers={"Content-Type": "application/x-www-form-urlencoded"})
+                connection.getresponse().read()
+            connection.close()
+            timelines, lines = 0, 0
+            for kind, message in websocket_messages(page):
+                if kind == "text" and '"type":"lines"' in message:
+                    timelines += 1
+                    if timelines == 2:
+                        self.assertGreater(message.count("touch {"), 500)
+                        break
+                if kind == "text" and '"type":"line"' in message:
+                    lines += 1
+            self.assertLess(lines, 600, "every line was queued for the page")
+            page.close()
         finally:
             server.close()
 
