@@ -145,7 +145,8 @@ std::optional<Reply> Session::stopped() const {
 }
 
 void Session::received(unsigned generation, Message message) {
-  if (generation != generation_) return;  // from a process that has been let go
+  // From a process that has been let go, or given up on.
+  if (generation != generation_ || state_ == DeviceState::Stopped) return;
   switch (message.kind) {
     case MessageKind::Root:
       if (isDeviceFolder(message.payload)) link_.setFolder(generation, message.payload);
