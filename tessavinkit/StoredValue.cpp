@@ -15,11 +15,10 @@ constexpr CFIndex kMaxTextLength = CFIndex{1} << 20;
 
 bool isKind(CFTypeRef value, CFTypeID kind) { return value != nullptr && CFGetTypeID(value) == kind; }
 
-// A whole number as 64 bits; false for reals and for numbers beyond int64_t.
+// A whole number as 64 bits, a real only when it holds a whole value (a slider
+// stores 35 as 35.0); false for other reals and for numbers beyond int64_t.
 bool wholeNumber(CFTypeRef value, std::int64_t* number) {
-  auto numberRef = static_cast<CFNumberRef>(value);
-  if (CFNumberIsFloatType(numberRef)) return false;
-  return CFNumberGetValue(numberRef, kCFNumberSInt64Type, number) != 0;
+  return CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt64Type, number) != 0;
 }
 
 // The text of a string made only of ASCII characters, borrowed from the string

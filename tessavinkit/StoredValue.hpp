@@ -5,9 +5,10 @@
 //
 // The typed reads forgive the kind a value was stored as: a switch may be stored
 // as a boolean, a whole number or the text of parseBool(); a number as a whole
-// number or the text of parseInt(). Anything else, or nothing stored, gives the
-// caller's default. Reals are refused: a real where a switch or a whole number
-// belongs is a mistake, and rounding it would hide that.
+// number, a real holding a whole value (35.0, as a slider stores it) or the text
+// of parseInt(). Anything else, or nothing stored, gives the caller's default.
+// Other reals are refused: rounding 35.5 would hide a mistake, and a real where a
+// switch belongs is one too.
 #include <cstdint>
 
 #include "CoreFoundation/Base.hpp"

@@ -2,7 +2,7 @@
 """The live page of `vantle-sim serve` in a real browser (headless Chromium).
 
 Bad requests are refused with a reason and change nothing. Then it loads the
-page, switches the library on and restarts the home screen, drags the
+page, sees the settings in the Settings pane's words, switches the library on and restarts the home screen, drags the
 battery level to the alert percentage and sees the prompt on the picture, then
 clicks the prompt's enable button on the picture and sees Low Power Mode on, in
 the page's state and in the timeline. Closing the page leaves the server up.
@@ -171,6 +171,16 @@ def run(driver, address, screenshot):
     driver.get(address)
     WebDriverWait(driver, WAIT).until(
         lambda d: d.execute_script("return window.vantle.state !== null && window.vantle.frames > 0"))
+
+    # The settings in the pane's words: its labels and titles, the percentage a slider.
+    strength = driver.find_element(By.ID, "setting-vantleHapticStrength")
+    shown = driver.execute_script("return arguments[0].selectedOptions[0].text", strength)
+    if driver.find_element(By.ID, "label-vantleHapticStrength").text != "Strength" or shown != "Light":
+        fail("the haptic strength is not shown as the pane shows it: %r" % shown)
+    percentage = driver.find_element(By.ID, "setting-alertPercentage")
+    if percentage.get_attribute("type") != "range" or \
+            driver.find_element(By.ID, "value-alertPercentage").text != "20%":
+        fail("the alert percentage is not a slider showing 20%")
 
     # The library does nothing until it is switched on, and that takes a restart.
     driver.find_element(By.ID, "setting-toggleVantle").click()

@@ -72,8 +72,14 @@ const ReadCase kCases[] = {
     {"<integer>-2147483649</integer>", true, {}, {}, {}},
     // The same 64 bits as -1: must not pass for it.
     {"<integer>18446744073709551615</integer>", true, {}, {}, {}},
-    {"<real>1.0</real>", {}, {}, {}, {}},
-    {"<real>0.0</real>", {}, {}, {}, {}},
+    // A real holding a whole value is a number (a slider stores one); not a switch.
+    {"<real>1.0</real>", {}, 1, {}, {}},
+    {"<real>0.0</real>", {}, 0, {}, {}},
+    {"<real>35.0</real>", {}, 35, {}, {}},
+    {"<real>-20</real>", {}, -20, {}, {}},
+    {"<real>35.5</real>", {}, {}, {}, {}},
+    {"<real>2147483648.0</real>", {}, {}, {}, {}},
+    {"<real>1e300</real>", {}, {}, {}, {}},
     {"<string>YES</string>", true, {}, "YES", {}},
     {"<string>NO</string>", false, {}, "NO", {}},
     {"<string>true</string>", true, {}, "true", {}},

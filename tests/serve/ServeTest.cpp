@@ -2,13 +2,19 @@
 // finds and carries the changed parts of the screen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tools/vantle-sim/serve/ConnectionCount.hpp"
 #include "tools/vantle-sim/serve/Controls.hpp"
 #include "tools/vantle-sim/serve/FrameDiff.hpp"
+#include "tools/vantle-sim/serve/RequestChecks.hpp"
 #include "tools/vantle-sim/serve/ScreenCopy.hpp"
 
 namespace {
@@ -73,6 +79,105 @@ TEST(Controls, BatteryPercentages) {
   EXPECT_EQ(vantlesim::serve::parsePercent("19.75"), 19.75);
   for (const char* bad : {"", "101", "100.01", "-1", "1e2", "20.123", "abc", "20 ", "nan"})
     EXPECT_FALSE(vantlesim::serve::parsePercent(bad).has_value()) << bad;
+}
+
+TEST(Controls, PointsArePlainDecimals) {
+  EXPECT_EQ(vantlesim::serve::parseDecimal("0"), 0.0);
+  EXPECT_EQ(vantlesim::serve::parseDecimal("390"), 390.0);
+  EXPECT_EQ(vantlesim::serve::parseDecimal("12.25"), 12.25);
+  for (const char* bad : {"", "1e2", "0x10", "+5", "-1", " 5", "5 ", "1.", ".5", "inf", "nan", "1,5", "1234567890"})
+    EXPECT_FALSE(vantlesim::serve::parseDecimal(bad).has_value()) << bad;
+}
+
+// The page shows each setting as the Settings pane does, from the pane's own file.
+TEST(Controls, SettingsSpeakThePanesWords) {
+  struct Expected {
+    const char* key;
+    const char* label;
+    const char* group;
+    std::vector<std::string> titles;
+  };
+  const Expected expected[] = {
+      {"toggleVantle", "Enabled", "Vantle", {}},
+      {"vantleInterfaceStyle", "Style", "Prompt", {"Banner", "Capsule"}},
+      {"vantleInterfaceAppearance", "Appearance", "Prompt", {"Light", "Dark"}},
+      {"vantleHapticStrength", "Strength", "Haptic feedback", {"Light", "Medium", "Heavy"}},
+      {"alertPercentage", "Battery percentage", "Prompt", {}},
+  };
+  for (const Expected& e : expected) {
+    const auto* setting = vantlesim::serve::findSetting(e.key);
+    ASSERT_NE(setting, nullptr) << e.key;
+    EXPECT_EQ(setting->label, e.label) << e.key;
+    EXPECT_EQ(setting->group, e.group) << e.key;
+    EXPECT_EQ(setting->titles, e.titles) << e.key;
+  }
+  // The alert percentage is the pane's slider, with its range.
+  const auto* percentage = vantlesim::serve::findSetting("alertPercentage");
+  EXPECT_EQ(percentage->type, vantlesim::serve::SettingType::Number);
+  EXPECT_EQ(percentage->low, 0);
+  EXPECT_EQ(percentage->high, 100);
+  // Every setting is on the pane, in the pane's order: groups stand together.
+  std::vector<std::string> groups;
+  for (const auto& setting : vantlesim::serve::settingsTable()) {
+    EXPECT_NE(setting.label, setting.key) << setting.key << " has no label of the pane";
+    EXPECT_EQ(setting.titles.size(), setting.choices.size()) << setting.key;
+    if (groups.empty() || groups.back() != setting.group) groups.push_back(setting.group);
+  }
+  EXPECT_EQ(groups, (std::vector<std::string>{"Vantle", "Prompt", "Battery icon", "Haptic feedback", "Custom colours"}));
+}
+
+TEST(RequestChecks, OnlyTheServersOwnNamesAndPage) {
+  namespace http = boost::beast::http;
+  struct Case {
+    http::verb method;
+    const char* host;    // nullptr: none
+    const char* origin;  // nullptr: none
+    const char* coding;  // Transfer-Encoding, nullptr: none
+    int refused;         // 0: allowed
+  };
+  const Case cases[] = {
+      {http::verb::post, "127.0.0.1:8420", nullptr, nullptr, 0},
+      {http::verb::post, "localhost:8420", "http://localhost:8420", nullptr, 0},
+      {http::verb::post, "[::1]:8420", "http://[::1]:8420", nullptr, 0},
+      {http::verb::get, "127.0.0.1:8420", "https://evil.example", nullptr, 0},  // reading only
+      {http::verb::post, "127.0.0.1:8420", "https://evil.example", nullptr, 403},
+      {http::verb::post, "127.0.0.1:8420", "http://localhost:8420", nullptr, 403},
+      {http::verb::post, "127.0.0.1:8420", "null", nullptr, 403},
+      {http::verb::get, "rebind.attacker.example:8420", nullptr, nullptr, 403},
+      {http::verb::get, "127.0.0.1:8421", nullptr, nullptr, 403},
+      {http::verb::get, "127.0.0.1", nullptr, nullptr, 403},
+      {http::verb::get, "127.0.0.1:8420.evil.example", nullptr, nullptr, 403},
+      {http::verb::get, nullptr, nullptr, nullptr, 403},
+      {http::verb::post, "127.0.0.1:8420", nullptr, "chunked", 0},
+      {http::verb::post, "127.0.0.1:8420", nullptr, "chunked, gzip", 400},
+      {http::verb::post, "127.0.0.1:8420", nullptr, "gzip", 400},
+  };
+  for (const Case& c : cases) {
+    http::request_header<> header;
+    header.method(c.method);
+    header.target("/set");
+    if (c.host != nullptr) header.set(http::field::host, c.host);
+    if (c.origin != nullptr) header.set(http::field::origin, c.origin);
+    if (c.coding != nullptr) header.set(http::field::transfer_encoding, c.coding);
+    const auto refusal = vantlesim::serve::refusal(header, 8420);
+    EXPECT_EQ(refusal ? refusal->status : 0, c.refused)
+        << (c.host ? c.host : "(no host)") << " " << (c.origin ? c.origin : "(no origin)") << " "
+        << (c.coding ? c.coding : "");
+  }
+}
+
+TEST(ConnectionCount, CountsEachTicketOnce) {
+  vantlesim::serve::ConnectionCount count;
+  {
+    auto first = count.take();
+    auto second = count.take();
+    EXPECT_EQ(count.open(), 2u);
+    auto moved = std::move(first);
+    EXPECT_EQ(count.open(), 2u);
+    second = std::move(moved);  // the ticket second held is given back
+    EXPECT_EQ(count.open(), 1u);
+  }
+  EXPECT_EQ(count.open(), 0u);
 }
 
 TEST(Controls, FormsAreDecodedOrRefusedWhole) {
@@ -160,6 +265,23 @@ TEST(ScreenCopy, KeepsTheScreenFromPatchesAndHandsOutAnyPart) {
   // Asked past the edge, it gives what lies on the screen.
   std::memcpy(head, copy.message({2, 2, 10, 10}).data(), sizeof head);
   EXPECT_EQ(std::vector<std::uint32_t>(head, head + 6), (std::vector<std::uint32_t>{4, 3, 2, 2, 2, 1}));
+}
+
+TEST(ScreenCopy, PiecesMakeTheMessageAndAResizedScreenGivesBlackRows) {
+  vantlesim::serve::ScreenCopy copy;
+  copy.apply(patch(4, 3, {0, 0, 4, 3}, 10));
+  copy.apply(patch(4, 3, {1, 1, 2, 2}, 20));
+  const PixelRect area = copy.clip({1, 0, 10, 10});
+  ASSERT_EQ(area, (PixelRect{1, 0, 3, 3}));
+  std::string pieces = copy.header(area);
+  copy.appendRows(area, 4, 3, 0, 1, pieces);
+  copy.appendRows(area, 4, 3, 1, 2, pieces);
+  EXPECT_EQ(pieces, copy.message(area));
+  // Rows asked for a screen size that is no longer the screen's come out black.
+  copy.apply(patch(2, 2, {0, 0, 2, 2}, 30));
+  std::string rows;
+  copy.appendRows(area, 4, 3, 0, 3, rows);
+  EXPECT_EQ(rows, std::string(3 * 3 * 4, '\0'));
 }
 
 TEST(ScreenCopy, MalformedPatchesChangeNothing) {

@@ -89,6 +89,36 @@ inline std::string decimalText(plist_t node) {
   return std::to_string(std::stol(value));
 }
 
+// A number (integer or real) holding a whole value, as text; "" for anything else.
+inline std::string wholeNumberText(plist_t node) {
+  if (node == nullptr) return {};
+  if (plist_get_node_type(node) == PLIST_UINT) return valueText(node, "int");
+  if (plist_get_node_type(node) != PLIST_REAL) return {};
+  double value = 0;
+  plist_get_real_val(node, &value);
+  if (!(value >= -1e9 && value <= 1e9) || value != static_cast<double>(static_cast<long long>(value))) return {};
+  return std::to_string(static_cast<long long>(value));
+}
+
+// A slider stores a real; the kit's int read takes one holding a whole value, so
+// the slider must step by whole values from a whole minimum, and show its value.
+inline void checkSlider(plist_t item, const std::string& key, Reading& out) {
+  std::string low = wholeNumberText(plist_dict_get_item(item, "min"));
+  std::string high = wholeNumberText(plist_dict_get_item(item, "max"));
+  if (low.empty() || high.empty() || std::stoll(low) >= std::stoll(high)) {
+    out.problems.push_back(key + ": a slider needs whole min and max, min below max");
+    return;
+  }
+  plist_t segmented = plist_dict_get_item(item, "isSegmented");
+  uint8_t stepped = 0;
+  if (segmented != nullptr && plist_get_node_type(segmented) == PLIST_BOOLEAN) plist_get_bool_val(segmented, &stepped);
+  if (!stepped || wholeNumberText(plist_dict_get_item(item, "segmentCount")) !=
+                      std::to_string(std::stoll(high) - std::stoll(low)))
+    out.problems.push_back(key + ": a slider must step by whole values (isSegmented, segmentCount max - min)");
+  if (valueText(plist_dict_get_item(item, "showValue"), "bool") != "YES")
+    out.problems.push_back(key + ": a slider must show its value");
+}
+
 // Reads one specifier that stores a value; `where` names it in problems.
 inline void readValueSpecifier(plist_t item, const std::string& cell, const std::string& where, Reading& out) {
   std::string key = text(plist_dict_get_item(item, "key"));
@@ -103,6 +133,11 @@ inline void readValueSpecifier(plist_t item, const std::string& cell, const std:
   // kit's int read takes; any other text field here holds a colour.
   bool numberField = cell == "PSEditTextCell" && text(plist_dict_get_item(item, "keyboard")) == "numbers";
   if (cell == "PSEditTextCell") kind = numberField ? "int" : "colour";
+  const bool slider = cell == "PSSliderCell";
+  if (slider) {
+    kind = "int";
+    checkSlider(item, key, out);
+  }
   if (cell == "PSSegmentCell") {
     plist_t values = plist_dict_get_item(item, "validValues");
     plist_t titles = plist_dict_get_item(item, "validTitles");
@@ -116,8 +151,8 @@ inline void readValueSpecifier(plist_t item, const std::string& cell, const std:
     if (cell != "PSSegmentCell") out.problems.push_back(key + ": cell " + cell + " stores no value the library reads");
     return;
   }
-  std::string fallback = numberField ? decimalText(plist_dict_get_item(item, "default"))
-                                     : valueText(plist_dict_get_item(item, "default"), kind);
+  plist_t given = plist_dict_get_item(item, "default");
+  std::string fallback = numberField ? decimalText(given) : slider ? wholeNumberText(given) : valueText(given, kind);
   if (fallback.empty()) {
     out.problems.push_back(key + ": default missing or not a " + kind + " value");
     return;

@@ -119,6 +119,9 @@ std::vector<Change> changesOnThePane() {
       }
     } else if (cell == "PSEditTextCell" && pane::text(plist_dict_get_item(item, "keyboard")) == "numbers") {
       changes.push_back({key, std::string("35"), "35"});
+    } else if (cell == "PSSliderCell") {
+      // A slider stores a real; one holding a whole value is read as that number.
+      changes.push_back({key, 35.0, "35"});
     } else if (cell == "PSEditTextCell") {
       changes.push_back({key, std::string("#00FF7F"), "00FF7F"});
     }
@@ -145,6 +148,19 @@ INSTANTIATE_TEST_SUITE_P(Pane, StoredByThePane, ::testing::ValuesIn(changesOnThe
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 });
+
+// Each runs in a process of its own: a process boots once.
+class StoredRealOffTheSteps : public ::testing::TestWithParam<double> {};
+
+TEST_P(StoredRealOffTheSteps, GivesTheDefault) {
+  testdevice::Preferences preferences = kEverythingRuns;
+  preferences.push_back({"alertPercentage", GetParam()});
+  libraryReads(preferences);
+  ASSERT_TRUE(pane::answers().contains("alertPercentage"));
+  EXPECT_EQ(pane::answers()["alertPercentage"], "20");
+}
+
+INSTANTIATE_TEST_SUITE_P(AlertPercentage, StoredRealOffTheSteps, ::testing::Values(35.5, -0.25, 1e300, 3e9));
 
 // --- The comparison catches each kind of mistake a pane can make. ---
 
@@ -209,10 +225,22 @@ INSTANTIATE_TEST_SUITE_P(
                 [](plist_t root) {
                   set(root, "vantleInterfaceAppearance", "default", plist_new_string("vantleDim"));
                 }},
-        Mistake{"NumberFieldDefaultNotANumber",
-                [](plist_t root) { set(root, "alertPercentage", "default", plist_new_string("20%")); }},
-        Mistake{"NumberFieldAsTextField",
-                [](plist_t root) { set(root, "alertPercentage", "keyboard", plist_new_string("default")); }},
+        Mistake{"SliderDefaultNotWhole",
+                [](plist_t root) { set(root, "alertPercentage", "default", plist_new_real(20.5)); }},
+        Mistake{"SliderDefaultAsText",
+                [](plist_t root) { set(root, "alertPercentage", "default", plist_new_string("20")); }},
+        Mistake{"SliderNotStepped",
+                [](plist_t root) { set(root, "alertPercentage", "isSegmented", plist_new_bool(0)); }},
+        Mistake{"SliderStepsNotWhole",
+                [](plist_t root) { set(root, "alertPercentage", "segmentCount", plist_new_uint(40)); }},
+        Mistake{"SliderValueHidden",
+                [](plist_t root) { set(root, "alertPercentage", "showValue", plist_new_bool(0)); }},
+        Mistake{"SliderWithoutRange",
+                [](plist_t root) {
+                  plist_dict_remove_item(itemWithKey(root, "alertPercentage"), "max");
+                }},
+        Mistake{"NumberAsTextField",
+                [](plist_t root) { set(root, "alertPercentage", "cell", plist_new_string("PSEditTextCell")); }},
         Mistake{"ColourAsASwitch",
                 [](plist_t root) { set(root, "bodyChroma", "cell", plist_new_string("PSSwitchCell")); }},
         Mistake{"OtherDomain",

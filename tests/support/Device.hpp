@@ -3,6 +3,7 @@
 // under the device root, the process booted, the library loaded.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,7 +15,7 @@
 
 namespace testdevice {
 
-using Value = std::variant<bool, long long, std::string>;
+using Value = std::variant<bool, long long, std::string, double>;
 using Preferences = std::vector<std::pair<std::string, Value>>;
 
 inline std::string escape(const std::string& text) {
@@ -38,6 +39,11 @@ inline std::string plistXml(const Preferences& preferences) {
     if (auto* b = std::get_if<bool>(&value)) xml += *b ? "<true/>" : "<false/>";
     if (auto* i = std::get_if<long long>(&value)) xml += "<integer>" + std::to_string(*i) + "</integer>";
     if (auto* s = std::get_if<std::string>(&value)) xml += "<string>" + escape(*s) + "</string>";
+    if (auto* r = std::get_if<double>(&value)) {
+      char real[32];
+      std::snprintf(real, sizeof real, "%.17g", *r);
+      xml += "<real>" + std::string(real) + "</real>";
+    }
     xml += "\n";
   }
   return xml + "</dict>\n</plist>\n";

@@ -1,38 +1,38 @@
 #include "tools/vantle-sim/serve/Controls.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
 #include "sim/kit/Conversions.hpp"
+#include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
+#include "tools/vantle-sim/serve/PaneLayout.hpp"
 
 namespace vantlesim::serve {
 namespace {
 
-// What the page offers for a key beyond its type: the values a person may pick.
-// A whole number with no list of choices is the alert percentage, 0 to 100.
-std::vector<std::string> pageChoices(const std::string& key) {
-  if (key == "vantleInterfaceStyle") return {"0", "1"};
-  if (key == "vantleHapticStrength") return {"0", "1", "2"};
-  if (key == "vantleInterfaceAppearance") return {"vantleLight", "vantleDark"};
-  return {};
-}
-
-// The page's control for one of the library's keys, with the key's own default.
+// The page's control for one of the library's keys, with the key's own default
+// and what the pane offers for it: its choices, or a whole number in its
+// slider's range (0 to 100 without one).
 Setting settingFor(const PreferenceKey& key) {
-  Setting setting{key.name, SettingType::Switch, key.fallback, pageChoices(key.name), 0, 0};
+  const PaneEntry* pane = paneEntry(key.name);
+  Setting setting{key.name, SettingType::Switch, key.fallback, {}, 0, 100, key.name, "", {}};
+  if (pane != nullptr) {
+    setting.choices = pane->values;
+    setting.titles = pane->titles;
+    setting.label = pane->label.empty() ? key.name : pane->label;
+    setting.group = pane->group;
+    if (pane->slider) {
+      setting.low = pane->low;
+      setting.high = pane->high;
+    }
+  }
   switch (key.type) {
     case KeyType::Bool: setting.type = SettingType::Switch; break;
     case KeyType::Colour: setting.type = SettingType::Colour; break;
     case KeyType::Int:
-    case KeyType::Text:
-      if (!setting.choices.empty()) {
-        setting.type = SettingType::Choice;
-      } else {
-        setting.type = SettingType::Number;
-        setting.high = 100;
-      }
-      break;
+    case KeyType::Text: setting.type = setting.choices.empty() ? SettingType::Number : SettingType::Choice; break;
   }
   return setting;
 }
@@ -68,6 +68,15 @@ const std::vector<Setting>& settingsTable() {
   static const std::vector<Setting> table = [] {
     std::vector<Setting> settings;
     for (const PreferenceKey& key : preferenceKeys()) settings.push_back(settingFor(key));
+    // The pane's order; a key it does not list goes last.
+    auto place = [](const Setting& setting) {
+      const auto& entries = paneEntries();
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].key == setting.key) return i;
+      return entries.size();
+    };
+    std::stable_sort(settings.begin(), settings.end(),
+                     [&](const Setting& a, const Setting& b) { return place(a) < place(b); });
     return settings;
   }();
   return table;
@@ -83,24 +92,24 @@ Checked checkSetting(const Setting& setting, const std::string& text) {
   switch (setting.type) {
     case SettingType::Switch:
       if (auto on = sim::kit::parseBool(text)) return {*on ? "YES" : "NO", {}};
-      return {std::nullopt, setting.key + " takes YES or NO, got '" + text + "'"};
+      return {std::nullopt, setting.key + " takes YES or NO, got '" + shown(text) + "'"};
     case SettingType::Choice:
       for (const std::string& choice : setting.choices)
         if (choice == text) return {text, {}};
       {
         std::string allowed;
         for (const std::string& choice : setting.choices) allowed += (allowed.empty() ? "" : ", ") + choice;
-        return {std::nullopt, setting.key + " takes one of " + allowed + ", got '" + text + "'"};
+        return {std::nullopt, setting.key + " takes one of " + allowed + ", got '" + shown(text) + "'"};
       }
     case SettingType::Number:
       if (auto number = sim::kit::parseInt(text); number && *number >= setting.low && *number <= setting.high)
         return {std::to_string(*number), {}};
       return {std::nullopt, setting.key + " takes a whole number from " + std::to_string(setting.low) + " to " +
-                                std::to_string(setting.high) + ", got '" + text + "'"};
+                                std::to_string(setting.high) + ", got '" + shown(text) + "'"};
     case SettingType::Colour:
       if (sim::kit::parseColour(text)) return {text, {}};
       return {std::nullopt,
-              setting.key + " takes a colour RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA, got '" + text + "'"};
+              setting.key + " takes a colour RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA, got '" + shown(text) + "'"};
   }
   return {std::nullopt, "unknown setting type"};
 }
@@ -111,6 +120,12 @@ std::optional<double> parsePercent(const std::string& text) {
   const double value = std::strtod(text.c_str(), nullptr);
   if (value > 100) return std::nullopt;
   return value;
+}
+
+std::optional<double> parseDecimal(const std::string& text) {
+  static const std::regex form(R"([0-9]{1,9}(\.[0-9]{1,9})?)");
+  if (!std::regex_match(text, form)) return std::nullopt;
+  return std::strtod(text.c_str(), nullptr);
 }
 
 std::optional<std::map<std::string, std::string>> parseForm(const std::string& body) {

@@ -18,13 +18,17 @@ struct Setting {
   std::string defaultValue;          // as stored: YES/NO, a number, a text, RRGGBB
   std::vector<std::string> choices;  // Choice: the values allowed
   long low = 0, high = 0;            // Number: the range allowed
+  // In the Settings pane's words: its label, its group, each choice's title.
+  std::string label, group;
+  std::vector<std::string> titles;
   // Colours are read each time the library needs one; the rest once, when the
   // home screen starts.
   bool liveColour() const { return type == SettingType::Colour; }
 };
 
 // The sixteen settings, with the keys, types and defaults the library reads
-// (the command's own key table), each with the page's choices or range.
+// (the command's own key table), each with the choices or range, labels and
+// groups of the Settings pane (PaneLayout.hpp), in the pane's order.
 const std::vector<Setting>& settingsTable();
 const Setting* findSetting(const std::string& key);
 
@@ -39,6 +43,10 @@ Checked checkSetting(const Setting& setting, const std::string& text);
 
 // A battery percentage, 0 to 100 with at most two decimals.
 std::optional<double> parsePercent(const std::string& text);
+
+// A plain decimal number: digits, then at most a point and digits. No sign,
+// exponent, hexadecimal or spaces.
+std::optional<double> parseDecimal(const std::string& text);
 
 // "a=1&b=x%20y" into its pairs, decoded; nothing when malformed (a pair
 // without "=", a bad escape, a repeated name).

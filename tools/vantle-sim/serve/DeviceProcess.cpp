@@ -12,14 +12,18 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "sim/render/Screen.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Animation.hpp"
 #include "sim/uikit/Touch.hpp"
 #include "sim/uikit/ViewState.hpp"
+#include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/Timeline.hpp"
+#include "tools/vantle-sim/UsageError.hpp"
 #include "tools/vantle-sim/serve/FrameDiff.hpp"
 #include "tools/vantle-sim/serve/Wire.hpp"
 
@@ -81,6 +85,8 @@ class Device {
     config.device = options_.device;
     config.lowPowerMode = options_.lowPowerMode;
     sim::Process& booted = sim::Process::boot(config);
+    // A signal to the server's whole group reaches this process too.
+    cleanup::registerPath(booted.root());
     writeMessage(out_, MessageKind::Root, booted.root().string());
     installPreferences(booted.root(), readFile(options_.preferences));
     booted.events().setListener([this](const sim::Event& event) {
@@ -92,12 +98,16 @@ class Device {
     recordInstalls();
     sim::battery::setState(options_.state);
     sim::battery::setLevel(static_cast<float>(options_.levelPercent / 100.0));
-    std::string error;
-    if (!booted.loadLibrary(options_.library, &error)) {
-      booted.record("error", "cannot load library '" + options_.library.string() + "': " + error);
+    // Checked as `run` checks it.
+    try {
+      loadVantleLibrary(libraryPath(options_.library));
+    } catch (const UsageError& e) {
+      booted.record("error", e.what());
+      writeMessage(out_, MessageKind::Failed, e.what());
       return false;
     }
     sim::launchApplication();
+    writeMessage(out_, MessageKind::Ready, std::string());
     return true;
   }
 
@@ -154,18 +164,21 @@ class Device {
     return area;
   }
 
+  // Takes every command waiting (as much as the pipe holds) before the next frame.
   void pollInput(int timeoutMs, std::string& pending) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
     if (::poll(&in, 1, timeoutMs) <= 0) return;
-    char buffer[4096];
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    std::vector<char> buffer(64 * 1024);
+    const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (got <= 0) {
       inputOpen_ = false;
       return;
     }
-    pending.append(buffer, static_cast<std::size_t>(got));
-    for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
-      perform(pending.substr(0, end));
+    pending.append(buffer.data(), static_cast<std::size_t>(got));
+    std::size_t start = 0;
+    for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+      perform(pending.substr(start, end - start));
+    pending.erase(0, start);
   }
 
   // The server checks what it sends; anything else is ignored.

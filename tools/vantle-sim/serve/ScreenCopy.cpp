@@ -31,18 +31,40 @@ PixelRect ScreenCopy::apply(const std::string& payload) {
   return {int(x), int(y), int(w), int(h)};
 }
 
-std::string ScreenCopy::message(PixelRect area) const {
+PixelRect ScreenCopy::clip(PixelRect area) const {
   const int left = std::max(area.x, 0), top = std::max(area.y, 0);
   const int right = std::min(area.x + area.width, width_), bottom = std::min(area.y + area.height, height_);
   if (right <= left || bottom <= top) return {};
-  const std::uint32_t head[6] = {std::uint32_t(width_), std::uint32_t(height_), std::uint32_t(left),
-                                 std::uint32_t(top),    std::uint32_t(right - left), std::uint32_t(bottom - top)};
-  std::string out(kHeader + std::size_t(right - left) * std::size_t(bottom - top) * 4, '\0');
-  std::memcpy(out.data(), head, kHeader);  // x86 and arm64 are little-endian
-  char* to = out.data() + kHeader;
-  const std::size_t rowBytes = std::size_t(right - left) * 4;
-  for (int row = top; row < bottom; ++row, to += rowBytes)
-    std::memcpy(to, &rgba_[(std::size_t(row) * std::size_t(width_) + std::size_t(left)) * 4], rowBytes);
+  return {left, top, right - left, bottom - top};
+}
+
+std::string ScreenCopy::header(PixelRect clipped) const {
+  const std::uint32_t head[6] = {std::uint32_t(width_),       std::uint32_t(height_),
+                                 std::uint32_t(clipped.x),     std::uint32_t(clipped.y),
+                                 std::uint32_t(clipped.width), std::uint32_t(clipped.height)};
+  return std::string(reinterpret_cast<const char*>(head), kHeader);  // x86 and arm64 are little-endian
+}
+
+void ScreenCopy::appendRows(PixelRect clipped, int screenWidth, int screenHeight, int first, int count,
+                            std::string& out) const {
+  const std::size_t rowBytes = std::size_t(clipped.width) * 4;
+  const bool sameScreen = screenWidth == width_ && screenHeight == height_;
+  for (int row = clipped.y + first; row < clipped.y + first + count; ++row) {
+    if (!sameScreen) {
+      out.append(rowBytes, '\0');
+      continue;
+    }
+    const auto* from = &rgba_[(std::size_t(row) * std::size_t(width_) + std::size_t(clipped.x)) * 4];
+    out.append(reinterpret_cast<const char*>(from), rowBytes);
+  }
+}
+
+std::string ScreenCopy::message(PixelRect area) const {
+  const PixelRect clipped = clip(area);
+  if (clipped.empty()) return {};
+  std::string out = header(clipped);
+  out.reserve(kHeader + std::size_t(clipped.width) * std::size_t(clipped.height) * 4);
+  appendRows(clipped, width_, height_, 0, clipped.height, out);
   return out;
 }
 

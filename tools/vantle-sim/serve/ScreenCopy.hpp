@@ -20,6 +20,17 @@ class ScreenCopy {
   // pixels), then the RGBA pixels row after row.
   std::string message(PixelRect area) const;
   PixelRect whole() const { return {0, 0, width_, height_}; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // The pieces of a message, for a page that is sent one piece after another
+  // from this one copy: `area` clipped to the screen, the message's header for
+  // it, and `count` of its rows from `first` on, appended to `out`. Rows of a
+  // screen that has since changed size come out black; the new size's whole
+  // screen follows them anyway.
+  PixelRect clip(PixelRect area) const;
+  std::string header(PixelRect clipped) const;
+  void appendRows(PixelRect clipped, int screenWidth, int screenHeight, int first, int count, std::string& out) const;
 
  private:
   int width_ = 0, height_ = 0;

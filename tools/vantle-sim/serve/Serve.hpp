@@ -18,7 +18,7 @@ class ServeCommands {
  private:
   CLI::App* serve_;
   CLI::App* device_;
-  int port_ = 8420;
+  std::string port_ = "8420";
   std::string library_;
   std::string deviceName_ = "iphone-12", prefs_, state_ = "unplugged", lpm_ = "off", level_ = "50";
 };
