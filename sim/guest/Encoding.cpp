@@ -47,8 +47,7 @@ class Reader {
       case '@': return object();
       case '^': {
         // The pointee does not matter to a call; "^?" is a function pointer.
-        if (!atEnd() && text_[at_] == '?') ++at_;
-        else if (!type()) return std::nullopt;
+        if (!skipPointee()) return std::nullopt;
         return scalar(Kind::Integer, 8);
       }
       case '{': return structure();
@@ -57,6 +56,23 @@ class Reader {
   }
 
  private:
+  // What a pointer points to may be opaque ("^{CGColor=}"): only skipped.
+  bool skipPointee() {
+    if (atEnd()) return false;
+    if (text_[at_] == '?') {
+      ++at_;
+      return true;
+    }
+    if (text_[at_] != '{') return type().has_value();
+    int depth = 0;
+    do {
+      if (text_[at_] == '{') ++depth;
+      if (text_[at_] == '}') --depth;
+      ++at_;
+    } while (depth > 0 && !atEnd());
+    return depth == 0;
+  }
+
   ValueType object() {
     ValueType pointer = scalar(Kind::Integer, 8);
     if (!atEnd() && text_[at_] == '?') {

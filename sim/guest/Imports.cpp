@@ -90,9 +90,9 @@ const std::unordered_map<std::string, uint64_t>& data() {
 }  // namespace
 
 std::optional<uint64_t> importAddress(const std::string& symbol) {
-  // Mach-O prefixes every C name with an underscore.
-  if (symbol.empty() || symbol.front() != '_') return std::nullopt;
-  const std::string name = symbol.substr(1);
+  // Mach-O prefixes every C name with an underscore; dyld's own binder has none.
+  if (symbol.empty()) return std::nullopt;
+  const std::string name = symbol.front() == '_' ? symbol.substr(1) : symbol;
   static auto* bound = new std::unordered_map<std::string, uint64_t>;
   if (auto found = bound->find(name); found != bound->end()) return found->second;
   std::optional<uint64_t> address;
