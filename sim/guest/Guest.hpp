@@ -12,11 +12,16 @@
 namespace sim::guest {
 
 struct LoadOptions {
-  // A universal file's slice: "arm64" (the default when empty) or "arm64e".
+  // A universal file's slice, "arm64" or "arm64e"; when empty, the process's
+  // default (see setDefaultArchitecture).
   std::string architecture;
   // Maps a device path to the host file that holds it; nothing if it cannot.
   std::function<std::optional<std::filesystem::path>(std::string_view devicePath)> devicePath;
 };
+
+// The slice loads take from a universal file unless told otherwise: "arm64"
+// until set.
+void setDefaultArchitecture(const std::string& architecture);
 
 // True when the file starts like a Mach-O or universal file.
 bool isMachO(const std::filesystem::path& file);

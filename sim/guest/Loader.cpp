@@ -312,7 +312,14 @@ class Loader {
   std::vector<std::pair<void*, size_t>> mappings_;
 };
 
+std::string& defaultArchitecture() {
+  static auto* architecture = new std::string;
+  return *architecture;
+}
+
 }  // namespace
+
+void setDefaultArchitecture(const std::string& architecture) { defaultArchitecture() = architecture; }
 
 bool isMachO(const std::filesystem::path& file) { return looksLikeMachO(file); }
 
@@ -321,7 +328,9 @@ bool loadLibrary(const std::filesystem::path& library, const LoadOptions& option
   std::filesystem::path canonical = std::filesystem::canonical(library, ignored);
   if (canonical.empty()) canonical = library;
   if (imageWithPath(canonical) != nullptr) return true;
-  return Loader(canonical, options).load(error);
+  LoadOptions chosen = options;
+  if (chosen.architecture.empty()) chosen.architecture = defaultArchitecture();
+  return Loader(canonical, chosen).load(error);
 }
 
 void* symbol(const std::filesystem::path& library, const std::string& name) {

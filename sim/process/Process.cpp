@@ -103,7 +103,6 @@ void Process::record(std::string kind, std::string detail) {
 bool Process::loadLibrary(const std::filesystem::path& library, std::string* error) {
   if (guest::isMachO(library)) {
     guest::LoadOptions options;
-    options.architecture = config_.libraryArchitecture;
     options.devicePath = [this](std::string_view devicePath) { return hostPath(devicePath); };
     std::string why;
     if (guest::loadLibrary(library, options, &why)) return true;

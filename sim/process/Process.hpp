@@ -29,8 +29,6 @@ struct ProcessConfig {
   // The device file-system root; empty means a fresh temporary folder.
   std::filesystem::path root;
   bool lowPowerMode = false;
-  // The slice of a universal Mach-O library to run: "arm64" (when empty) or "arm64e".
-  std::string libraryArchitecture;
 };
 
 class Process {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/vantle-sim/Architecture.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Scenario.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
@@ -77,11 +78,13 @@ ServeCommands::ServeCommands(CLI::App& app) {
       ->capture_default_str()
       ->check(CLI::Range(0, 65535));
   serve_->add_option("--library", library_, "The library to load")->capture_default_str();
+  addArchitectureOption(*serve_);
 
   device_ = app.add_subcommand("device", "Run the phone behind serve (used by serve).");
   device_->group("");
   device_->add_option("--device", deviceName_)->required();
   device_->add_option("--library", library_)->required();
+  addArchitectureOption(*device_);
   device_->add_option("--prefs", prefs_)->required();
   device_->add_option("--level", level_);
   device_->add_option("--state", state_);

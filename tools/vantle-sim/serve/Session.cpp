@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tools/vantle-sim/Architecture.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Settings.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
@@ -112,6 +113,7 @@ void Session::launch() {
                                         batteryState_,
                                         "--lpm",
                                         lowPowerMode_ ? "on" : "off"};
+  for (const std::string& argument : architectureArguments()) arguments.push_back(argument);
   deviceStart_ = sessionTime();
   startedWith_ = settings_;
   generation_ = link_.start(program_.string(), arguments);
