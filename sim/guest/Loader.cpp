@@ -37,6 +37,12 @@ bool isPlatformLibrary(const std::string& installName) {
   return false;
 }
 
+// A name read from the file, cut short enough for one line.
+std::string cutShort(const std::string& name) {
+  constexpr size_t kLongest = 100;
+  return name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
+}
+
 std::string hex(uint64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%" PRIx64, value);
@@ -103,7 +109,7 @@ class Loader {
       }
       std::optional<std::filesystem::path> found = locate(installName, *file);
       if (!found) {
-        *error = named(path) + " links " + installName + ", which is not on the device";
+        *error = named(path) + " links " + cutShort(installName) + ", which is not on the device";
         return kFailed;
       }
       int index = read(*found, error);
@@ -216,7 +222,7 @@ class Loader {
     }
     if (!address && fixup.weakImport) return 0;
     if (!address) {
-      *error = named(image.path) + " imports " + fixup.symbol + " from " + from + ", which the simulator does not provide";
+      *error = named(image.path) + " imports " + cutShort(fixup.symbol) + " from " + cutShort(from) + ", which the simulator does not provide";
       return std::nullopt;
     }
     return *address + static_cast<uint64_t>(fixup.addend);

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "sim/guest/Guest.hpp"
 #include "sim/process/Process.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
@@ -28,7 +29,9 @@ std::filesystem::path libraryPath(const std::filesystem::path& given) {
 
 void loadVantleLibrary(const std::filesystem::path& library) {
   std::string error;
-  if (!sim::Process::current().loadLibrary(library, &error)) throw UsageError(named(library) + ": " + shown(error));
+  // The loader's own lines for a phone binary are whole sentences; they keep their end.
+  if (!sim::Process::current().loadLibrary(library, &error))
+    throw UsageError(named(library) + ": " + (sim::guest::isMachO(library) ? escapeControls(error) : shown(error)));
   if (sim::Process::current().librarySymbol(library, kVantleSymbol) == nullptr) throw UsageError(named(library) + ": it is not a Vantle library (it does not define " + kVantleSymbol + ")");
 }
 
