@@ -74,6 +74,7 @@ Location ArgumentCursor::next(const ValueType& type) {
 }
 
 Location resultLocation(const ValueType& type) {
+  if (type.kind == ValueType::Kind::Void) return Location{};
   ArgumentCursor cursor;
   if (type.kind == ValueType::Kind::Struct && type.size > 16 && !type.isFloatAggregate()) {
     Location location = single(Location::Piece::Where::X, 8, 8);  // x8
