@@ -18,10 +18,14 @@ namespace fs = std::filesystem;
 struct Scenario {
   const char* name;
   std::vector<std::string> arguments;
-  const char* library = "Vantle.dylib";  // in the package folder
+  std::string library = std::string(VANTLE_IOS_PACKAGE_DIR) + "/Vantle.dylib";
+  std::vector<std::string> phoneArguments = {};  // for the Mach-O's run alone
 };
 
 std::string example(const char* name) { return std::string(VANTLE_SOURCE_DIR) + "/examples/" + name; }
+std::string variant(const char* name) { return std::string(VANTLE_IOS_VARIANTS_DIR) + "/" + name + "/Vantle.dylib"; }
+const std::vector<std::string> kLightBanner = {"--prefs", example("light-banner.plist"), "--battery", "21:19", "--tap",
+                                               "enable"};
 
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> table = {
@@ -42,8 +46,11 @@ const std::vector<Scenario>& scenarios() {
       {"AppProcess",
        {"--set", "toggleVantle=YES", "--process", "/Applications/MobileSafari.app/MobileSafari", "--battery", "21:19"}},
       {"LibraryOff", {"--battery", "21:19", "--tap", "battery-icon"}},
-      {"RootfulLayout", {"--prefs", example("light-banner.plist"), "--battery", "21:19", "--tap", "enable"},
-       "rootful/Vantle.dylib"},
+      {"RootfulLayout", kLightBanner, std::string(VANTLE_IOS_PACKAGE_DIR) + "/rootful/Vantle.dylib"},
+      {"ChainedFixups", kLightBanner, variant("chained")},
+      {"UniversalDefaultSlice", kLightBanner, variant("universal")},
+      {"UniversalArm64eSlice", kLightBanner, variant("universal"), {"--arch", "arm64e"}},
+      {"Arm64eAlone", kLightBanner, variant("arm64e-only"), {"--arch", "arm64e"}},
   };
   return table;
 }
@@ -98,8 +105,8 @@ TEST_P(BothWays, SameTimelineAndPixels) {
   std::vector<std::string> linuxRun = scenario.arguments;
   linuxRun.insert(linuxRun.end(), {"--library", VANTLE_LIBRARY_PATH, "--shots", linuxShots.string()});
   std::vector<std::string> phoneRun = scenario.arguments;
-  phoneRun.insert(phoneRun.end(), {"--library", std::string(VANTLE_IOS_PACKAGE_DIR) + "/" + scenario.library, "--shots",
-                                   phoneShots.string()});
+  phoneRun.insert(phoneRun.end(), {"--library", scenario.library, "--shots", phoneShots.string()});
+  phoneRun.insert(phoneRun.end(), scenario.phoneArguments.begin(), scenario.phoneArguments.end());
   testcli::Result linux = testcli::run(linuxRun);
   testcli::Result phone = testcli::run(phoneRun);
 

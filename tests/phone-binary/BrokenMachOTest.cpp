@@ -170,6 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{"BindPastSegmentEnd", bindPastSegmentEnd, "bind"}),
     [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.name); });
 
+TEST(UniversalFile, WithoutTheSliceAskedForIsRefused) {
+  const fs::path library = fs::path(VANTLE_IOS_VARIANTS_DIR) / "arm64e-only" / "Vantle.dylib";
+  for (const char* arch : {"", "arm64"}) {
+    std::vector<std::string> arguments = {"run", "--library", library.string()};
+    if (*arch != '\0') arguments.insert(arguments.end(), {"--arch", arch});
+    testcli::Result result = testcli::run(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("it holds no arm64 slice (it holds arm64e)"), std::string::npos) << result.err;
+  }
+}
+
 TEST(GuestFault, OneLineStatusThreeAfterTheTimelineSoFar) {
   const fs::path work = fs::temp_directory_path() / ("vantle-fault-" + std::to_string(::getpid()));
   fs::remove_all(work);
