@@ -11,6 +11,7 @@
 #include "sim/guest/Cpu.hpp"
 #include "sim/guest/Fault.hpp"
 #include "sim/guest/Images.hpp"
+#include "sim/guest/Pointers.hpp"
 
 namespace sim::guest {
 namespace {
@@ -64,7 +65,8 @@ std::string blockSignature(const BlockLiteral& block) {
 
 }  // namespace
 
-HostFunction hostCallable(uint64_t guest, const std::string& encoding) {
+HostFunction hostCallable(uint64_t signedGuest, const std::string& encoding) {
+  const uint64_t guest = authenticateFromGuest(signedGuest);
   if (guest == 0) return nullptr;
   auto key = std::make_pair(guest, encoding);
   auto& functions = guestFunctions();
@@ -94,7 +96,7 @@ std::optional<uint64_t> guestCodeOf(HostFunction host) {
 
 uint64_t guestCallable(HostFunction host, const std::string& encoding, const std::string& name) {
   if (host == nullptr) return 0;
-  if (std::optional<uint64_t> guest = guestCodeOf(host)) return *guest;
+  if (std::optional<uint64_t> guest = guestCodeOf(host)) return signForGuest(*guest, true);
   static auto* traps = new std::map<std::pair<HostFunction, std::string>, uint64_t>;
   auto key = std::make_pair(host, encoding);
   if (auto found = traps->find(key); found != traps->end()) return found->second;
@@ -106,13 +108,13 @@ uint64_t guestCallable(HostFunction host, const std::string& encoding, const std
     cpu.returnFromTrap(frame);
   });
   traps->emplace(key, trap);
-  return trap;
+  return signForGuest(trap, true);
 }
 
 void* hostBlockFor(void* block) {
   if (block == nullptr) return nullptr;
   auto* literal = static_cast<BlockLiteral*>(block);
-  if (!isGuestAddress(literal->invoke)) return block;
+  if (!isGuestAddress(authenticateFromGuest(literal->invoke))) return block;
   static auto* copies = new std::unordered_map<void*, std::unique_ptr<BlockLiteral>>;
   if (auto found = copies->find(block); found != copies->end()) return found->second.get();
   auto copy = std::make_unique<BlockLiteral>(*literal);

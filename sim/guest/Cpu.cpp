@@ -4,7 +4,6 @@
 #include <unicorn/unicorn.h>
 
 #include <array>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "sim/guest/Fault.hpp"
 #include "sim/guest/HostPages.hpp"
+#include "sim/guest/Images.hpp"
 
 namespace sim::guest {
 namespace {
@@ -90,12 +90,6 @@ void writeFrame(uc_engine* uc, const Frame& frame, size_t vCount) {
   for (size_t i = 0; i < 8; ++i) writeRegister(uc, kXRegisters[i], frame.x[i]);
   writeRegister(uc, UC_ARM64_REG_X8, frame.x8);
   for (size_t i = 0; i < vCount; ++i) uc_reg_write(uc, kQRegisters[i], frame.v[i]);
-}
-
-std::string hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%" PRIx64, value);
-  return text;
 }
 
 }  // namespace
@@ -224,8 +218,13 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
     if (error >= UC_ERR_READ_UNMAPPED && error <= UC_ERR_FETCH_PROT)
       detail = std::string(accessVerb(lastAccess.type)) + " " + std::to_string(lastAccess.size) + " bytes at " +
                hex(lastAccess.address);
-    if (error == UC_ERR_FETCH_UNMAPPED || error == UC_ERR_FETCH_PROT)
+    if (error == UC_ERR_FETCH_UNMAPPED || error == UC_ERR_FETCH_PROT) {
       detail = "branching to " + hex(lastAccess.address) + ", which is neither guest code nor a host function";
+      // The branch itself left no trace but a call's return address: name the
+      // call when it came from guest code.
+      uint64_t lr = readRegister(uc_, UC_ARM64_REG_LR);
+      if (isGuestAddress(lr - 4)) pc = lr - 4;
+    }
     if (error == UC_ERR_INSN_INVALID) detail = "an undefined instruction";
     fault(pc, detail + " while " + current_);
   }

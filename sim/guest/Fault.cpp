@@ -22,10 +22,14 @@ Symbolizer& symbolizer() {
 void setFaultHandler(FaultHandler next) { handler() = std::move(next); }
 void setSymbolizer(Symbolizer next) { symbolizer() = std::move(next); }
 
+std::string hex(uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%" PRIx64, value);
+  return text;
+}
+
 std::string describeAddress(uint64_t address) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%" PRIx64, address);
-  std::string described = text;
+  std::string described = hex(address);
   if (symbolizer()) {
     std::string symbol = symbolizer()(address);
     if (!symbol.empty()) described += " (" + symbol + ")";

@@ -18,6 +18,8 @@ void setFaultHandler(FaultHandler handler);
 using Symbolizer = std::function<std::string(uint64_t address)>;
 void setSymbolizer(Symbolizer symbolizer);
 std::string describeAddress(uint64_t address);
+// "0x1f00".
+std::string hex(uint64_t value);
 
 [[noreturn]] void fault(uint64_t address, const std::string& what);
 

@@ -1,8 +1,6 @@
 #include "sim/guest/Images.hpp"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <memory>
 
 #include "sim/guest/Fault.hpp"
@@ -21,9 +19,7 @@ std::string nearestSymbol(uint64_t address) {
   auto after = std::upper_bound(image->symbols.begin(), image->symbols.end(), std::make_pair(address, std::string("\xff")));
   if (after == image->symbols.begin()) return "in " + image->name;
   const auto& [at, name] = *std::prev(after);
-  char offset[24];
-  std::snprintf(offset, sizeof offset, "+0x%" PRIx64, address - at);
-  return name + offset + " in " + image->name;
+  return name + "+" + hex(address - at) + " in " + image->name;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <unicorn/unicorn.h>
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "sim/guest/Cpu.hpp"
+#include "sim/guest/Fault.hpp"
 #include "sim/guest/Guest.hpp"
 #include "sim/guest/Images.hpp"
 #include "sim/guest/Imports.hpp"
@@ -41,12 +41,6 @@ bool isPlatformLibrary(const std::string& installName) {
 std::string cutShort(const std::string& name) {
   constexpr size_t kLongest = 100;
   return name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
-}
-
-std::string hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%" PRIx64, value);
-  return text;
 }
 
 uint64_t roundUp(uint64_t value, uint64_t to) { return (value + to - 1) / to * to; }

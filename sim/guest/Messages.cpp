@@ -13,10 +13,6 @@
 namespace sim::guest {
 namespace {
 
-std::string methodName(Class cls, SEL sel) {
-  return std::string(class_isMetaClass(cls) ? "+[" : "-[") + class_getName(cls) + " " + sel_getName(sel) + "]";
-}
-
 void send(Cpu& cpu, Frame& frame, id receiver, Class start) {
   if (receiver == nullptr) {
     // A message to nil: zero in x0, x1 and v0-v3.

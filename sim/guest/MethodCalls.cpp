@@ -9,12 +9,13 @@
 #include "sim/guest/RuntimeCalls.hpp"
 
 namespace sim::guest {
-namespace {
 
 std::string methodName(Class cls, SEL sel) {
   if (cls == nullptr || sel == nullptr) return "a method";
   return std::string(class_isMetaClass(cls) ? "+[" : "-[") + class_getName(cls) + " " + sel_getName(sel) + "]";
 }
+
+namespace {
 
 IMP hostImplementation(Cpu& cpu, uint64_t guest, const char* types, Class cls, SEL sel) {
   if (guest == 0) return nullptr;

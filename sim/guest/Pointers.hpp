@@ -8,9 +8,15 @@
 
 namespace sim::guest {
 
+// A code or data pointer the guest is handed (a fixup's target, a trap, an
+// implementation), signed when `authenticated`.
 inline uint64_t signForGuest(uint64_t pointer, bool authenticated) {
   (void)authenticated;
   return pointer;
 }
+
+// A code pointer the guest hands the host (an implementation, a block's
+// invoke), checked and stripped of its signature.
+inline uint64_t authenticateFromGuest(uint64_t pointer) { return pointer; }
 
 }  // namespace sim::guest

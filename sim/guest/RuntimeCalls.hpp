@@ -3,9 +3,15 @@
 // take their types from the method reached; the runtime functions that take or
 // give implementations, which must be bridged; and the variadic ones, whose
 // arguments are found by their format.
+#include <string>
+
+#include "objc/runtime.hpp"
 #include "sim/guest/Cpu.hpp"
 
 namespace sim::guest {
+
+// "-[Class selector]" or "+[Class selector]", for faults.
+std::string methodName(Class cls, SEL sel);
 
 void sendMessage(Cpu& cpu);
 void sendMessageSuper(Cpu& cpu);

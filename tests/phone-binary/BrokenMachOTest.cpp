@@ -110,11 +110,12 @@ Bytes bindPastSegmentEnd(Bytes file) {
   return {};
 }
 
-// The library's code made undefined instructions: its initialiser faults.
-Bytes undefinedCode(Bytes file) {
+// The library's code filled with one instruction, repeated: its initialiser,
+// entered with x0 = 0, runs into it first.
+Bytes codeOf(Bytes file, uint32_t instruction) {
   auto [offset, size] = section(file, "__text");
   if (size == 0) return {};
-  std::memset(file.data() + offset, 0, size);
+  for (uint64_t at = 0; at + 4 <= size; at += 4) std::memcpy(file.data() + offset + at, &instruction, 4);
   return file;
 }
 
@@ -182,11 +183,20 @@ TEST(UniversalFile, WithoutTheSliceAskedForIsRefused) {
   }
 }
 
-TEST(GuestFault, OneLineStatusThreeAfterTheTimelineSoFar) {
+struct Fault {
+  const char* name;
+  uint32_t instruction;
+  const char* says;
+};
+
+class GuestFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(GuestFault, OneLineStatusThreeAfterTheTimelineSoFar) {
+  const Fault& fault = GetParam();
   const fs::path work = fs::temp_directory_path() / ("vantle-fault-" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work / "lib");
-  const Bytes made = undefinedCode(phoneLibrary());
+  const Bytes made = codeOf(phoneLibrary(), fault.instruction);
   ASSERT_FALSE(made.empty());
   std::ofstream(work / "lib" / "Vantle.dylib", std::ios::binary) << made;
   fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "lib" / "TessavinKit.framework",
@@ -197,11 +207,19 @@ TEST(GuestFault, OneLineStatusThreeAfterTheTimelineSoFar) {
   EXPECT_EQ(result.out, "0.000  battery 21% unplugged\n");
   EXPECT_EQ(lineCount(result.err), 1u) << result.err;
   EXPECT_EQ(result.err.rfind("vantle-sim: guest fault at 0x", 0), 0u) << result.err;
-  EXPECT_NE(result.err.find("in Vantle.dylib"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("undefined instruction while running the initialiser of Vantle.dylib"), std::string::npos)
-      << result.err;
+  EXPECT_NE(result.err.find(" in Vantle.dylib)"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(fault.says), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("while running the initialiser of Vantle.dylib"), std::string::npos) << result.err;
   EXPECT_TRUE(fs::is_empty(work / "tmp"));
   fs::remove_all(work);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GuestFault,
+    ::testing::Values(Fault{"Undefined", 0x00000000, "an undefined instruction"},
+                      Fault{"BadAddress", 0xf9400000 /* ldr x0, [x0] */, "reading 8 bytes at 0x0"},
+                      Fault{"CallToNothing", 0xd63f0000 /* blr x0 */, "branching to 0x0, which is neither guest code"},
+                      Fault{"Trap", 0xd4200000 /* brk #0 */, "a breakpoint instruction"}),
+    [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
 
 }  // namespace
