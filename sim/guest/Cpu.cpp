@@ -145,6 +145,7 @@ Cpu::Cpu() {
   map(stackBase, kStackSize, UC_PROT_READ | UC_PROT_WRITE);
   hostPages().markMapped(reinterpret_cast<uint64_t>(stack), stackBase);
   stackTop_ = stackBase + kStackSize;
+  HostPages::holdsPointers(reinterpret_cast<void*>(stackBase), kStackSize);
 
   uc_hook hook;
   uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&CpuHooks::interrupt), this, 1, 0);

@@ -1,6 +1,16 @@
 #include "sim/guest/HostPages.hpp"
 
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTLE_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTLE_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(VANTLE_LEAK_CHECKER)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <unicorn/unicorn.h>
 
 #include <cinttypes>
@@ -71,6 +81,15 @@ bool HostPages::mapAround(uc_struct* uc, uint64_t address) {
   if (uc_mem_map_ptr(uc, start, end - start, host.protections, reinterpret_cast<void*>(start)) != UC_ERR_OK) return false;
   markMapped(start, end);
   return true;
+}
+
+void HostPages::holdsPointers(const void* start, size_t size) {
+#if defined(VANTLE_LEAK_CHECKER)
+  __lsan_register_root_region(start, size);
+#else
+  (void)start;
+  (void)size;
+#endif
 }
 
 void HostPages::keepHeapMapped() {

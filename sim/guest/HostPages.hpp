@@ -30,6 +30,10 @@ class HostPages {
   // Asks the host allocator never to unmap or trim what it has handed out.
   static void keepHeapMapped();
 
+  // Memory of our own that holds the guest's pointers (its images and stack):
+  // under the leak checker, scanned for live pointers like the host's own.
+  static void holdsPointers(const void* start, size_t size);
+
  private:
   std::map<uint64_t, uint64_t> mapped_;  // start -> end
 };

@@ -15,6 +15,7 @@
 #include "sim/guest/Cpu.hpp"
 #include "sim/guest/Fault.hpp"
 #include "sim/guest/Guest.hpp"
+#include "sim/guest/HostPages.hpp"
 #include "sim/guest/Images.hpp"
 #include "sim/guest/Imports.hpp"
 #include "sim/guest/MachOFile.hpp"
@@ -261,6 +262,7 @@ class Loader {
   }
 
   void publish(Pending& image) {
+    HostPages::holdsPointers(image.memory, image.size);
     Cpu& cpu = Cpu::instance();
     for (const MachOSegment& segment : image.file.segments) {
       if (segment.size == 0) continue;
