@@ -2,10 +2,12 @@
 
 #include <ffi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "sim/guest/Call.hpp"
 #include "sim/guest/Cpu.hpp"
@@ -55,6 +57,13 @@ struct BlockLiteral {
 };
 constexpr int kHasCopyDispose = 1 << 25;
 constexpr int kHasSignature = 1 << 30;
+constexpr int kIsGlobal = 1 << 28;
+constexpr size_t kLargestBlock = 4096;
+
+std::vector<std::unique_ptr<unsigned char[]>>& kept() {
+  static auto* blocks = new std::vector<std::unique_ptr<unsigned char[]>>;
+  return *blocks;
+}
 
 std::string blockSignature(const BlockLiteral& block) {
   if ((block.flags & kHasSignature) == 0 || block.descriptor == nullptr) return "v@?";
@@ -115,14 +124,22 @@ void* hostBlockFor(void* block) {
   if (block == nullptr) return nullptr;
   auto* literal = static_cast<BlockLiteral*>(block);
   if (!isGuestAddress(authenticateFromGuest(literal->invoke))) return block;
-  static auto* copies = new std::unordered_map<void*, std::unique_ptr<BlockLiteral>>;
-  if (auto found = copies->find(block); found != copies->end()) return found->second.get();
-  auto copy = std::make_unique<BlockLiteral>(*literal);
   HostFunction invoke = hostCallable(literal->invoke, blockSignature(*literal));
   if (invoke == nullptr) fault(literal->invoke, "a block whose signature '" + blockSignature(*literal) + "' cannot be passed");
-  copy->invoke = reinterpret_cast<uint64_t>(invoke);
+  // The copy carries the captured values too (the descriptor gives the size),
+  // as the guest's invoke reads them from the block it is given. A global
+  // block's copy is made once; any other lives on, as the host may keep it.
+  const bool global = (literal->flags & kIsGlobal) != 0;
+  static auto* copies = new std::unordered_map<void*, std::unique_ptr<unsigned char[]>>;
+  if (auto found = copies->find(block); global && found != copies->end()) return found->second.get();
+  size_t size = literal->descriptor != nullptr ? literal->descriptor[1] : sizeof(BlockLiteral);
+  size = std::clamp<size_t>(size, sizeof(BlockLiteral), kLargestBlock);
+  auto copy = std::make_unique<unsigned char[]>(size);
+  std::memcpy(copy.get(), block, size);
+  reinterpret_cast<BlockLiteral*>(copy.get())->invoke = reinterpret_cast<uint64_t>(invoke);
   void* made = copy.get();
-  copies->emplace(block, std::move(copy));
+  if (global) copies->emplace(block, std::move(copy));
+  else kept().push_back(std::move(copy));
   return made;
 }
 
