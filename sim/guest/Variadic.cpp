@@ -1,7 +1,5 @@
-// NSLog and snprintf for the guest. On Apple's arm64 every variadic argument
-// lies on the stack in an 8-byte slot of its own, so the format string says how
-// many to read and of which kind; they are then passed on to the host's
-// function as the host's convention wants.
+// NSLog and snprintf for the guest: the variadic arguments, read from the
+// guest's stack by their format, passed on as the host's convention wants.
 #include <ffi.h>
 
 #include <cstdio>
@@ -13,14 +11,13 @@
 #include "sim/foundation/Foundation.hpp"
 #include "sim/guest/Fault.hpp"
 #include "sim/guest/RuntimeCalls.hpp"
+#include "sim/guest/Variadic.hpp"
 
 namespace sim::guest {
-namespace {
 
-enum class Kind { Int, Long, Double, LongDouble, Pointer };
+using Kind = VariadicKind;
 
-// The kinds of the arguments a printf-style format consumes, in order.
-std::vector<Kind> argumentKinds(const std::string& format) {
+std::vector<VariadicKind> variadicKinds(const std::string& format) {
   std::vector<Kind> kinds;
   for (size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%') continue;
@@ -55,11 +52,13 @@ std::vector<Kind> argumentKinds(const std::string& format) {
   return kinds;
 }
 
+namespace {
+
 // Calls `function` with `fixed` arguments from x0 on, then the variadic ones
 // that `format` names, read from the caller's stack.
 uint64_t callVariadic(Cpu& cpu, void (*function)(), size_t fixed, const std::string& format, ffi_type* result) {
   Frame frame = cpu.argumentsAtTrap();
-  std::vector<Kind> kinds = argumentKinds(format);
+  std::vector<Kind> kinds = variadicKinds(format);
   std::vector<ffi_type*> types(fixed, &ffi_type_pointer);
   // A size_t count is the only fixed argument that is not a pointer (snprintf's).
   std::vector<uint64_t> fixedValues(frame.x, frame.x + fixed);
