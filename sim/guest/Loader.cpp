@@ -1,7 +1,9 @@
 // Loading as dyld does: read every image first (the library and what it links
 // from the device), check and bind everything, and only then map the images
-// into the CPU and run their initialisers, dependencies first. A file that is
-// unfit stops the load before any guest code runs.
+// into the CPU and run their initialisers, those of an image's dependencies
+// before its own (dyld's order). A file that is unfit stops the load before any
+// guest code runs. Lazy binds are made at load with the rest, as under
+// DYLD_BIND_AT_LAUNCH, so dyld_stub_binder is never reached.
 #include <sys/mman.h>
 #include <unicorn/unicorn.h>
 

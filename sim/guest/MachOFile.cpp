@@ -15,10 +15,6 @@ namespace {
 using llvm::object::MachOObjectFile;
 namespace MachO = llvm::MachO;
 
-constexpr uint32_t kSectionType = 0xff;  // the type bits of a section's flags
-constexpr uint32_t kModInitPointers = 0x9;
-constexpr uint32_t kInitOffsets = 0x16;
-
 std::string message(llvm::Error error) { return llvm::toString(std::move(error)); }
 
 std::string nameOf(const MachOObjectFile& file) {
@@ -35,10 +31,12 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
                                 static_cast<uint32_t>(segment.initprot)});
         for (unsigned i = 0; i < segment.nsects; ++i) {
           MachO::section_64 section = file.getSection64(command, i);
-          uint32_t type = section.flags & kSectionType;
-          if (type == kModInitPointers)
+          // Initialisers are listed as pointers or, from newer linkers, as
+          // 32-bit offsets from the image's start (mach-o/loader.h).
+          uint32_t type = section.flags & MachO::SECTION_TYPE;
+          if (type == MachO::S_MOD_INIT_FUNC_POINTERS)
             for (uint64_t at = 0; at + 8 <= section.size; at += 8) out.initialiserSlots.push_back(section.addr + at);
-          if (type == kInitOffsets) {
+          if (type == MachO::S_INIT_FUNC_OFFSETS) {
             if (section.offset + section.size > out.bytes.size()) {
               *error = "its initialiser offsets lie past the end of the file";
               return false;

@@ -15,7 +15,8 @@ namespace {
 
 void send(Cpu& cpu, Frame& frame, id receiver, Class start) {
   if (receiver == nullptr) {
-    // A message to nil: zero in x0, x1 and v0-v3.
+    // A message to nil returns zero in x0, x1 and d0-d3, as objc4's arm64
+    // objc_msgSend does; a result returned through x8 is left as it was.
     cpu.returnFromTrap(Frame{});
     return;
   }
