@@ -111,7 +111,8 @@ uint64_t guestCallable(HostFunction host, const std::string& encoding, const std
   if (auto found = traps->find(key); found != traps->end()) return found->second;
   const PreparedCall* call = PreparedCall::forEncoding(encoding);
   uint64_t trap = Cpu::instance().addTrap(name, [host, call, name, encoding](Cpu& cpu) {
-    if (call == nullptr) fault(cpu.callerAddress(), "calling " + name + ", whose type '" + encoding + "' cannot be passed");
+    if (call == nullptr)
+      fault(cpu.callerAddress(), "calling " + name + ", whose type '" + encoding + "' cannot be passed");
     Frame frame = cpu.argumentsAtTrap();
     call->callHost(host, frame);
     cpu.returnFromTrap(frame);
@@ -125,7 +126,8 @@ void* hostBlockFor(void* block) {
   auto* literal = static_cast<BlockLiteral*>(block);
   if (!isGuestAddress(authenticateFromGuest(literal->invoke))) return block;
   HostFunction invoke = hostCallable(literal->invoke, blockSignature(*literal));
-  if (invoke == nullptr) fault(literal->invoke, "a block whose signature '" + blockSignature(*literal) + "' cannot be passed");
+  if (invoke == nullptr)
+    fault(literal->invoke, "a block whose signature '" + blockSignature(*literal) + "' cannot be passed");
   // The copy carries the captured values too (the descriptor gives the size),
   // as the guest's invoke reads them from the block it is given. A global
   // block's copy is made once; any other lives on, as the host may keep it.
@@ -138,8 +140,10 @@ void* hostBlockFor(void* block) {
   std::memcpy(copy.get(), block, size);
   reinterpret_cast<BlockLiteral*>(copy.get())->invoke = reinterpret_cast<uint64_t>(invoke);
   void* made = copy.get();
-  if (global) copies->emplace(block, std::move(copy));
-  else kept().push_back(std::move(copy));
+  if (global)
+    copies->emplace(block, std::move(copy));
+  else
+    kept().push_back(std::move(copy));
   return made;
 }
 

@@ -120,7 +120,8 @@ void PreparedCall::readResult(Frame& frame, void* result) const {
     // libffi wants narrow integer results widened to a full ffi_arg.
     uint64_t raw = 0;
     copyValue(frame, where, type, &raw, false);
-    if (type.size < 8 && type.isSigned && (raw >> (type.size * 8 - 1)) & 1) raw |= ~((uint64_t{1} << (type.size * 8)) - 1);
+    if (type.size < 8 && type.isSigned && (raw >> (type.size * 8 - 1)) & 1)
+      raw |= ~((uint64_t{1} << (type.size * 8)) - 1);
     std::memcpy(result, &raw, sizeof raw);
     return;
   }

@@ -59,8 +59,10 @@ struct Access {
 
 const char* accessVerb(uc_mem_type type) {
   switch (type) {
-    case UC_MEM_WRITE_UNMAPPED: case UC_MEM_WRITE_PROT: return "writing";
-    case UC_MEM_FETCH_UNMAPPED: case UC_MEM_FETCH_PROT: return "branching to";
+    case UC_MEM_WRITE_UNMAPPED:
+    case UC_MEM_WRITE_PROT: return "writing";
+    case UC_MEM_FETCH_UNMAPPED:
+    case UC_MEM_FETCH_PROT: return "branching to";
     default: return "reading";
   }
 }
@@ -103,8 +105,8 @@ struct CpuHooks {
       return;
     }
     uint64_t at = number == kSupervisorCall || number == kBreakpoint ? pc - 4 : pc;
-    const char* what = number == kUndefined      ? "an undefined instruction"
-                       : number == kBreakpoint   ? "a breakpoint instruction (a trap in the code)"
+    const char* what = number == kUndefined        ? "an undefined instruction"
+                       : number == kBreakpoint     ? "a breakpoint instruction (a trap in the code)"
                        : number == kSupervisorCall ? "a system call"
                                                    : "an exception";
     fault(at, std::string(what) + " while " + cpu->current_);
@@ -203,7 +205,8 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
   uint64_t sp = depth_ == 0 ? stackTop_ : before[2] - kRedZone;
   sp = (sp - frame.outgoingStack.size()) & ~uint64_t{15};
   if (sp < stackTop_ - kStackSize + 0x1000) fault(function, "the guest stack is exhausted while " + what);
-  if (!frame.outgoingStack.empty()) std::memcpy(reinterpret_cast<void*>(sp), frame.outgoingStack.data(), frame.outgoingStack.size());
+  if (!frame.outgoingStack.empty())
+    std::memcpy(reinterpret_cast<void*>(sp), frame.outgoingStack.data(), frame.outgoingStack.size());
   writeFrame(uc_, frame, 8);
   writeRegister(uc_, UC_ARM64_REG_SP, sp);
   writeRegister(uc_, UC_ARM64_REG_LR, returnAddress);

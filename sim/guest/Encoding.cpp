@@ -34,16 +34,21 @@ class Reader {
     switch (code) {
       case 'v': return ValueType{};
       case 'c': return scalar(Kind::Integer, 1, true);
-      case 'C': case 'B': return scalar(Kind::Integer, 1);
+      case 'C':
+      case 'B': return scalar(Kind::Integer, 1);
       case 's': return scalar(Kind::Integer, 2, true);
       case 'S': return scalar(Kind::Integer, 2);
       case 'i': return scalar(Kind::Integer, 4, true);
       case 'I': return scalar(Kind::Integer, 4);
-      case 'l': case 'q': return scalar(Kind::Integer, 8, true);
-      case 'L': case 'Q': return scalar(Kind::Integer, 8);
+      case 'l':
+      case 'q': return scalar(Kind::Integer, 8, true);
+      case 'L':
+      case 'Q': return scalar(Kind::Integer, 8);
       case 'f': return scalar(Kind::Float, 4);
       case 'd': return scalar(Kind::Double, 8);
-      case '*': case ':': case '#': return scalar(Kind::Integer, 8);
+      case '*':
+      case ':':
+      case '#': return scalar(Kind::Integer, 8);
       case '@': return object();
       case '^': {
         // The pointee does not matter to a call; "^?" is a function pointer.

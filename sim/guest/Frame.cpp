@@ -61,7 +61,8 @@ Location ArgumentCursor::next(const ValueType& type) {
     const size_t words = roundUp(type.size, 8) / 8;
     if (nextX_ + words <= 8) {
       Location location;
-      for (size_t i = 0; i < words; ++i) location.pieces[i] = {Where::X, nextX_ + i, std::min<size_t>(8, type.size - i * 8)};
+      for (size_t i = 0; i < words; ++i)
+        location.pieces[i] = {Where::X, nextX_ + i, std::min<size_t>(8, type.size - i * 8)};
       location.count = words;
       nextX_ += words;
       return location;
@@ -97,7 +98,8 @@ void copyValue(Frame& frame, const Location& where, const ValueType& type, void*
       case Location::Piece::Where::V: slot = frame.v[piece.index]; break;
       case Location::Piece::Where::Stack:
         if (toFrame) {
-          if (frame.outgoingStack.size() < piece.index + piece.size) frame.outgoingStack.resize(piece.index + piece.size);
+          if (frame.outgoingStack.size() < piece.index + piece.size)
+            frame.outgoingStack.resize(piece.index + piece.size);
           slot = frame.outgoingStack.data() + piece.index;
         } else {
           slot = const_cast<unsigned char*>(frame.incomingStack) + piece.index;

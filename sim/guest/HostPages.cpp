@@ -78,7 +78,8 @@ bool HostPages::mapAround(uc_struct* uc, uint64_t address) {
   if (after != mapped_.begin()) start = std::max(start, std::prev(after)->second);
   start &= ~(kPage - 1);
   if (start >= end) return false;
-  if (uc_mem_map_ptr(uc, start, end - start, host.protections, reinterpret_cast<void*>(start)) != UC_ERR_OK) return false;
+  if (uc_mem_map_ptr(uc, start, end - start, host.protections, reinterpret_cast<void*>(start)) != UC_ERR_OK)
+    return false;
   markMapped(start, end);
   return true;
 }

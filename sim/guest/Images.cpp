@@ -16,7 +16,8 @@ std::vector<std::unique_ptr<Image>>& images() {
 std::string nearestSymbol(uint64_t address) {
   const Image* image = imageAt(address);
   if (image == nullptr) return {};
-  auto after = std::upper_bound(image->symbols.begin(), image->symbols.end(), std::make_pair(address, std::string("\xff")));
+  auto after =
+      std::upper_bound(image->symbols.begin(), image->symbols.end(), std::make_pair(address, std::string("\xff")));
   if (after == image->symbols.begin()) return "in " + image->name;
   const auto& [at, name] = *std::prev(after);
   return name + "+" + hex(address - at) + " in " + image->name;

@@ -14,7 +14,7 @@ struct Image {
   std::string name;            // the file name, for messages
   uint64_t start = 0;
   uint64_t end = 0;
-  std::map<std::string, uint64_t> exports;               // slid
+  std::map<std::string, uint64_t> exports;                // slid
   std::vector<std::pair<uint64_t, std::string>> symbols;  // slid, sorted
 };
 

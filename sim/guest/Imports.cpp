@@ -18,7 +18,9 @@ namespace {
 // The stack protector's guard. Its value only has to be fixed for the run.
 uint64_t stackGuard = 0x2f8a3c5e91d7b640;
 
-void stackSmashed(Cpu& cpu) { fault(cpu.callerAddress(), "the stack protector found this function's frame overwritten"); }
+void stackSmashed(Cpu& cpu) {
+  fault(cpu.callerAddress(), "the stack protector found this function's frame overwritten");
+}
 void lazyBinder(Cpu& cpu) { fault(cpu.callerAddress(), "a lazy bind was reached, but every bind is made at load"); }
 
 struct Function {
@@ -66,14 +68,10 @@ const std::unordered_map<std::string, Function>& functions() {
 
 const std::unordered_map<std::string, Cpu::TrapHandler>& specials() {
   static const auto* table = new std::unordered_map<std::string, Cpu::TrapHandler>{
-      {"objc_msgSend", sendMessage},
-      {"objc_msgSendSuper", sendMessageSuper},
-      {"class_addMethod", addMethod},
-      {"class_replaceMethod", replaceMethod},
-      {"MSHookMessageEx", hookMessage},
-      {"NSLog", logFormat},
-      {"snprintf", printFormat},
-      {"__stack_chk_fail", stackSmashed},
+      {"objc_msgSend", sendMessage},    {"objc_msgSendSuper", sendMessageSuper},
+      {"class_addMethod", addMethod},   {"class_replaceMethod", replaceMethod},
+      {"MSHookMessageEx", hookMessage}, {"NSLog", logFormat},
+      {"snprintf", printFormat},        {"__stack_chk_fail", stackSmashed},
       {"dyld_stub_binder", lazyBinder},
   };
   return *table;

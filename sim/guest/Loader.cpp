@@ -32,8 +32,11 @@ constexpr uint64_t kCpuPage = 0x1000;
 // The libraries the simulated platform itself provides: their functions come
 // from the import table, not from a file.
 bool isPlatformLibrary(const std::string& installName) {
-  static const char* const prefixes[] = {"/usr/lib/libobjc.", "/usr/lib/libSystem.", "/usr/lib/libc++",
-                                         "/System/Library/Frameworks/", "@rpath/libsubstrate.dylib",
+  static const char* const prefixes[] = {"/usr/lib/libobjc.",
+                                         "/usr/lib/libSystem.",
+                                         "/usr/lib/libc++",
+                                         "/System/Library/Frameworks/",
+                                         "@rpath/libsubstrate.dylib",
                                          "/usr/lib/libsubstrate.dylib"};
   for (const char* prefix : prefixes)
     if (installName.rfind(prefix, 0) == 0) return true;
@@ -128,13 +131,15 @@ class Loader {
     std::vector<std::string> candidates;
     const std::string rpath = "@rpath/";
     if (installName.rfind(rpath, 0) == 0) {
-      for (const std::string& runPath : from.runPaths) candidates.push_back(runPath + "/" + installName.substr(rpath.size()));
+      for (const std::string& runPath : from.runPaths)
+        candidates.push_back(runPath + "/" + installName.substr(rpath.size()));
     } else if (installName.front() == '/') {
       candidates.push_back(installName);
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
       for (const std::string& devicePath : candidates) {
-        std::optional<std::filesystem::path> host = options_.devicePath ? options_.devicePath(devicePath) : std::nullopt;
+        std::optional<std::filesystem::path> host =
+            options_.devicePath ? options_.devicePath(devicePath) : std::nullopt;
         std::error_code ignored;
         if (host && std::filesystem::is_regular_file(*host, ignored)) return std::filesystem::canonical(*host, ignored);
       }
@@ -182,7 +187,8 @@ class Loader {
     }
     image.start = low;
     image.size = roundUp(high - low, kSegmentAlignment);
-    void* memory = mmap(nullptr, image.size + kSegmentAlignment, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memory =
+        mmap(nullptr, image.size + kSegmentAlignment, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
       *error = named(image.path) + ": no memory to load it";
       return false;
@@ -192,7 +198,8 @@ class Loader {
     image.slide = static_cast<int64_t>(reinterpret_cast<uint64_t>(image.memory) - low);
     for (const MachOSegment& segment : image.file.segments)
       if (segment.fileSize > 0)
-        std::memcpy(image.memory + (segment.address - low), image.file.bytes.data() + segment.fileOffset, segment.fileSize);
+        std::memcpy(image.memory + (segment.address - low), image.file.bytes.data() + segment.fileOffset,
+                    segment.fileSize);
     return true;
   }
 
@@ -219,7 +226,8 @@ class Loader {
     }
     if (!address && fixup.weakImport) return 0;
     if (!address) {
-      *error = named(image.path) + " imports " + cutShort(fixup.symbol) + " from " + cutShort(from) + ", which the simulator does not provide";
+      *error = named(image.path) + " imports " + cutShort(fixup.symbol) + " from " + cutShort(from) +
+               ", which the simulator does not provide";
       return std::nullopt;
     }
     return *address + static_cast<uint64_t>(fixup.addend);
@@ -253,8 +261,10 @@ class Loader {
         value = *target;
       } else {
         // Opcode rebases hold their unslid target in place; chained ones carry it.
-        if (fixup.target != 0) value = fixup.target;
-        else std::memcpy(&value, slot, 8);
+        if (fixup.target != 0)
+          value = fixup.target;
+        else
+          std::memcpy(&value, slot, 8);
         value += static_cast<uint64_t>(image.slide);
       }
       value = signForGuest(value, fixup.authenticated);
@@ -291,7 +301,8 @@ class Loader {
       std::memcpy(&address, image.memory + (slot - image.start), 8);
       initialisers.push_back(address);
     }
-    for (uint64_t address : image.file.initialiserAddresses) initialisers.push_back(address + static_cast<uint64_t>(image.slide));
+    for (uint64_t address : image.file.initialiserAddresses)
+      initialisers.push_back(address + static_cast<uint64_t>(image.slide));
     for (uint64_t address : initialisers) {
       Frame frame;  // argc, argv, envp, apple: none that the library reads
       Cpu::instance().call(address, frame, "running the initialiser of " + image.path.filename().string());

@@ -50,8 +50,11 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
         }
         break;
       }
-      case MachO::LC_LOAD_DYLIB: case MachO::LC_LOAD_WEAK_DYLIB: case MachO::LC_REEXPORT_DYLIB:
-      case MachO::LC_LAZY_LOAD_DYLIB: case MachO::LC_LOAD_UPWARD_DYLIB: {
+      case MachO::LC_LOAD_DYLIB:
+      case MachO::LC_LOAD_WEAK_DYLIB:
+      case MachO::LC_REEXPORT_DYLIB:
+      case MachO::LC_LAZY_LOAD_DYLIB:
+      case MachO::LC_LOAD_UPWARD_DYLIB: {
         MachO::dylib_command dylib = file.getDylibIDLoadCommand(command);
         if (dylib.dylib.name >= command.C.cmdsize) {
           *error = "a library's name lies outside its load command";
@@ -67,7 +70,8 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
           *error = "a run path lies outside its load command";
           return false;
         }
-        out.runPaths.emplace_back(command.Ptr + rpath.path, strnlen(command.Ptr + rpath.path, command.C.cmdsize - rpath.path));
+        out.runPaths.emplace_back(command.Ptr + rpath.path,
+                                  strnlen(command.Ptr + rpath.path, command.C.cmdsize - rpath.path));
         break;
       }
       default: break;

@@ -36,7 +36,7 @@ struct MachOFixup {
 };
 
 struct MachOFile {
-  std::string architecture;  // "arm64" or "arm64e"
+  std::string architecture;          // "arm64" or "arm64e"
   std::vector<unsigned char> bytes;  // the slice
   std::vector<MachOSegment> segments;
   std::vector<std::string> libraries;  // by ordinal, from 1

@@ -21,8 +21,8 @@ IMP hostImplementation(Cpu& cpu, uint64_t guest, const char* types, Class cls, S
   if (guest == 0) return nullptr;
   HostFunction host = hostCallable(guest, types != nullptr ? types : "");
   if (host == nullptr)
-    fault(cpu.callerAddress(), "adding " + methodName(cls, sel) + " with type '" + (types ? types : "") +
-                                   "', which cannot be passed");
+    fault(cpu.callerAddress(),
+          "adding " + methodName(cls, sel) + " with type '" + (types ? types : "") + "', which cannot be passed");
   return reinterpret_cast<IMP>(host);
 }
 
@@ -64,8 +64,7 @@ void hookMessage(Cpu& cpu) {
     // The replacement takes the types of the method it replaces.
     const char* types = method_getTypeEncoding(method);
     MSHookMessageEx(cls, sel, hostImplementation(cpu, frame.x[2], types, cls, sel), slot);
-    if (slot != nullptr && *slot != nullptr)
-      *slot = reinterpret_cast<IMP>(guestImplementation(*slot, types, cls, sel));
+    if (slot != nullptr && *slot != nullptr) *slot = reinterpret_cast<IMP>(guestImplementation(*slot, types, cls, sel));
   }
   // No such method: the hooking loader does nothing, and neither is done here.
   cpu.returnFromTrap(Frame{});

@@ -1,5 +1,7 @@
 // NSLog and snprintf for the guest: the variadic arguments, read from the
 // guest's stack by their format, passed on as the host's convention wants.
+#include "sim/guest/Variadic.hpp"
+
 #include <ffi.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include "sim/foundation/Foundation.hpp"
 #include "sim/guest/Fault.hpp"
 #include "sim/guest/RuntimeCalls.hpp"
-#include "sim/guest/Variadic.hpp"
 
 namespace sim::guest {
 
@@ -39,15 +40,20 @@ std::vector<VariadicKind> variadicKinds(const std::string& format) {
     int longs = 0;
     bool longDouble = false;
     while (i < format.size() && std::strchr("hlqLzjt", format[i]) != nullptr) {
-      if (format[i] == 'L') longDouble = true;
-      else if (format[i] != 'h') ++longs;
+      if (format[i] == 'L')
+        longDouble = true;
+      else if (format[i] != 'h')
+        ++longs;
       ++i;
     }
     if (i >= format.size()) break;
     char conversion = format[i];
-    if (std::strchr("diouxXcC", conversion) != nullptr) kinds.push_back(longs > 0 ? Kind::Long : Kind::Int);
-    else if (std::strchr("fFeEgGaA", conversion) != nullptr) kinds.push_back(longDouble ? Kind::LongDouble : Kind::Double);
-    else if (std::strchr("spn@S", conversion) != nullptr) kinds.push_back(Kind::Pointer);
+    if (std::strchr("diouxXcC", conversion) != nullptr)
+      kinds.push_back(longs > 0 ? Kind::Long : Kind::Int);
+    else if (std::strchr("fFeEgGaA", conversion) != nullptr)
+      kinds.push_back(longDouble ? Kind::LongDouble : Kind::Double);
+    else if (std::strchr("spn@S", conversion) != nullptr)
+      kinds.push_back(Kind::Pointer);
   }
   return kinds;
 }
@@ -87,9 +93,18 @@ uint64_t callVariadic(Cpu& cpu, void (*function)(), size_t fixed, const std::str
         pointers.push_back(&values[i].wide);
         break;
       }
-      case Kind::Double: types.push_back(&ffi_type_double); pointers.push_back(&values[i].bits); break;
-      case Kind::Long: types.push_back(&ffi_type_sint64); pointers.push_back(&values[i].bits); break;
-      case Kind::Pointer: types.push_back(&ffi_type_pointer); pointers.push_back(&values[i].bits); break;
+      case Kind::Double:
+        types.push_back(&ffi_type_double);
+        pointers.push_back(&values[i].bits);
+        break;
+      case Kind::Long:
+        types.push_back(&ffi_type_sint64);
+        pointers.push_back(&values[i].bits);
+        break;
+      case Kind::Pointer:
+        types.push_back(&ffi_type_pointer);
+        pointers.push_back(&values[i].bits);
+        break;
     }
   }
   ffi_cif cif;
@@ -116,7 +131,8 @@ void printFormat(Cpu& cpu) {
   Frame result;
   if (format != nullptr) {
     int (*print)(char*, size_t, const char*, ...) = &std::snprintf;
-    result.x[0] = static_cast<uint32_t>(callVariadic(cpu, reinterpret_cast<void (*)()>(print), 3, format, &ffi_type_sint32));
+    result.x[0] =
+        static_cast<uint32_t>(callVariadic(cpu, reinterpret_cast<void (*)()>(print), 3, format, &ffi_type_sint32));
   }
   cpu.returnFromTrap(result);
 }

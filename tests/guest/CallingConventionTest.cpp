@@ -73,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"{pair=qq}@:{pair=qq}", {"x0", "x1", "x2+x3"}, "x0+x1"},
         Layout{"{big=qqq}@:{big=qqq}", {"x0", "x1", "*x2"}, "*x8"},
         // A pointer to an opaque struct is only a pointer.
-        Layout{"^{CGColor=}@:", {"x0", "x1"}, "x0"},
-        Layout{"f@:Bf", {"x0", "x1", "x2", "v0"}, "v0"}),
+        Layout{"^{CGColor=}@:", {"x0", "x1"}, "x0"}, Layout{"f@:Bf", {"x0", "x1", "x2", "v0"}, "v0"}),
     [](const ::testing::TestParamInfo<Layout>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(Encodings, ThatCannotBePassedAreRefused) {

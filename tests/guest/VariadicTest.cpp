@@ -19,13 +19,14 @@ struct Format {
 
 class Formats : public ::testing::TestWithParam<Format> {};
 
-TEST_P(Formats, ConsumeTheirArguments) { EXPECT_EQ(variadicKinds(GetParam().text), GetParam().kinds) << GetParam().text; }
+TEST_P(Formats, ConsumeTheirArguments) {
+  EXPECT_EQ(variadicKinds(GetParam().text), GetParam().kinds) << GetParam().text;
+}
 
 using K = VariadicKind;
 INSTANTIATE_TEST_SUITE_P(
     Table, Formats,
-    ::testing::Values(Format{"no arguments, 100%% sure", {}},
-                      Format{"Battery at %d percent", {K::Int}},
+    ::testing::Values(Format{"no arguments, 100%% sure", {}}, Format{"Battery at %d percent", {K::Int}},
                       Format{"%02X%02x%02X", {K::Int, K::Int, K::Int}},
                       Format{"%ld %lld %zu %qd %hhd", {K::Long, K::Long, K::Long, K::Long, K::Int}},
                       Format{"%.2f %g %Lf", {K::Double, K::Double, K::LongDouble}},

@@ -36,7 +36,8 @@ const std::vector<Scenario>& scenarios() {
       {"BannerSmall", {"--set", "toggleVantle=YES", "--device", "iphone-se-1", "--battery", "21:19"}},
       {"BannerLarge", {"--set", "toggleVantle=YES", "--device", "iphone-12-pro-max", "--battery", "21:19"}},
       {"CapsuleSmall",
-       {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-se-1", "--battery", "21:19"}},
+       {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-se-1", "--battery",
+        "21:19"}},
       {"CapsuleLarge",
        {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-12-pro-max", "--battery",
         "21:19"}},
@@ -58,7 +59,8 @@ const std::vector<Scenario>& scenarios() {
 // The timeline with the shots folder named alike, so two runs compare.
 std::string normalised(std::string out, const fs::path& shots) {
   const std::string folder = shots.string();
-  for (size_t at = out.find(folder); at != std::string::npos; at = out.find(folder, at)) out.replace(at, folder.size(), "SHOTS");
+  for (size_t at = out.find(folder); at != std::string::npos; at = out.find(folder, at))
+    out.replace(at, folder.size(), "SHOTS");
   return out;
 }
 
@@ -68,7 +70,8 @@ using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy
 ::testing::AssertionResult samePixels(const fs::path& a, const fs::path& b) {
   Surface left(cairo_image_surface_create_from_png(a.c_str()), &cairo_surface_destroy);
   Surface right(cairo_image_surface_create_from_png(b.c_str()), &cairo_surface_destroy);
-  if (cairo_surface_status(left.get()) != CAIRO_STATUS_SUCCESS || cairo_surface_status(right.get()) != CAIRO_STATUS_SUCCESS)
+  if (cairo_surface_status(left.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_status(right.get()) != CAIRO_STATUS_SUCCESS)
     return ::testing::AssertionFailure() << "cannot read " << a << " or " << b;
   const int width = cairo_image_surface_get_width(left.get());
   const int height = cairo_image_surface_get_height(left.get());

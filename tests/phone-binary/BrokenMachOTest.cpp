@@ -92,7 +92,10 @@ Bytes bindPastSegmentEnd(Bytes file) {
         while (at < end && file[at] != 0) ++at;
         ++at;
         break;
-      case 0x20: case 0x60: case 0x80: case 0xa0: at = skipNumber(at); break;
+      case 0x20:
+      case 0x60:
+      case 0x80:
+      case 0xa0: at = skipNumber(at); break;
       case 0xc0: at = skipNumber(skipNumber(at)); break;
       case 0x70: {  // SET_SEGMENT_AND_OFFSET_ULEB
         const size_t last = skipNumber(at) - 1;
@@ -131,7 +134,8 @@ class BrokenMachO : public ::testing::TestWithParam<Broken> {};
 testcli::Result runWithOwnTemporaryFolder(const fs::path& library, const fs::path& temporary) {
   fs::create_directories(temporary);
   const std::string command = "TMPDIR=" + testcli::quote(temporary.string()) + " " + testcli::quote(VANTLE_SIM_PATH) +
-                              " run --set toggleVantle=YES --battery 21:20 --library " + testcli::quote(library.string());
+                              " run --set toggleVantle=YES --battery 21:20 --library " +
+                              testcli::quote(library.string());
   const fs::path out = temporary.parent_path() / "out";
   const fs::path err = temporary.parent_path() / "err";
   testcli::Result result;
@@ -214,12 +218,12 @@ TEST_P(GuestFault, OneLineStatusThreeAfterTheTimelineSoFar) {
   fs::remove_all(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, GuestFault,
-    ::testing::Values(Fault{"Undefined", 0x00000000, "an undefined instruction"},
-                      Fault{"BadAddress", 0xf9400000 /* ldr x0, [x0] */, "reading 8 bytes at 0x0"},
-                      Fault{"CallToNothing", 0xd63f0000 /* blr x0 */, "branching to 0x0, which is neither guest code"},
-                      Fault{"Trap", 0xd4200000 /* brk #0 */, "a breakpoint instruction"}),
-    [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, GuestFault,
+                         ::testing::Values(Fault{"Undefined", 0x00000000, "an undefined instruction"},
+                                           Fault{"BadAddress", 0xf9400000 /* ldr x0, [x0] */, "reading 8 bytes at 0x0"},
+                                           Fault{"CallToNothing", 0xd63f0000 /* blr x0 */,
+                                                 "branching to 0x0, which is neither guest code"},
+                                           Fault{"Trap", 0xd4200000 /* brk #0 */, "a breakpoint instruction"}),
+                         [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -146,9 +146,8 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
       for (const char* look : kLooks) {
         std::filesystem::path tile = work / (device.name + "-" + style + "-" + look + ".png");
         progress.step();
-        std::vector<std::string> arguments = {self.string(), "tile",  "--device",     device.name,
-                                              "--style",     style,   "--look",       look,
-                                              "--out",       tile.string(), "--library", library.string()};
+        std::vector<std::string> arguments = {self.string(), "tile", "--device", device.name, "--style", style,
+                                              "--look", look, "--out", tile.string(), "--library", library.string()};
         for (const std::string& argument : architectureArguments()) arguments.push_back(argument);
         bool ok = cleanup::runChild(arguments);
         Surface image(ok ? cairo_image_surface_create_from_png(tile.c_str()) : nullptr, &cairo_surface_destroy);

@@ -32,7 +32,8 @@ void loadVantleLibrary(const std::filesystem::path& library) {
   // The loader's own lines for a phone binary are whole sentences; they keep their end.
   if (!sim::Process::current().loadLibrary(library, &error))
     throw UsageError(named(library) + ": " + (sim::guest::isMachO(library) ? escapeControls(error) : shown(error)));
-  if (sim::Process::current().librarySymbol(library, kVantleSymbol) == nullptr) throw UsageError(named(library) + ": it is not a Vantle library (it does not define " + kVantleSymbol + ")");
+  if (sim::Process::current().librarySymbol(library, kVantleSymbol) == nullptr)
+    throw UsageError(named(library) + ": it is not a Vantle library (it does not define " + kVantleSymbol + ")");
 }
 
 }  // namespace vantlesim
