@@ -109,7 +109,7 @@ struct CpuHooks {
                        : number == kBreakpoint     ? "a breakpoint instruction (a trap in the code)"
                        : number == kSupervisorCall ? "a system call"
                                                    : "an exception";
-    fault(at, std::string(what) + " while " + cpu->current_);
+    fault(at, std::string(what) + " while " + cpu->activity());
   }
 
   static bool invalidAccess(uc_engine* uc, uc_mem_type type, uint64_t address, int size, int64_t, void*) {
@@ -172,11 +172,16 @@ bool Cpu::isTrap(uint64_t address) const {
 }
 
 void Cpu::onTrap(uint64_t slot) {
-  TrapSlot& trap = traps()[(slot - trapBase_) / kTrapSlotSize];
-  std::string outer = current_;
-  current_ = "calling " + trap.name + " from " + describeAddress(callerAddress());
-  trap.handler(*this);
-  current_ = outer;
+  const size_t index = (slot - trapBase_) / kTrapSlotSize;
+  Activity outer = std::move(activity_);
+  activity_ = Activity{{}, index, callerAddress()};
+  traps()[index].handler(*this);
+  activity_ = std::move(outer);
+}
+
+std::string Cpu::activity() const {
+  if (activity_.trap == SIZE_MAX) return activity_.what;
+  return "calling " + traps()[activity_.trap].name + " from " + describeAddress(activity_.caller);
 }
 
 Frame Cpu::argumentsAtTrap() {
@@ -211,8 +216,8 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
   writeRegister(uc_, UC_ARM64_REG_SP, sp);
   writeRegister(uc_, UC_ARM64_REG_LR, returnAddress);
 
-  std::string outer = current_;
-  current_ = what;
+  Activity outer = std::move(activity_);
+  activity_ = Activity{what, SIZE_MAX, 0};
   ++depth_;
   uc_err error = uc_emu_start(uc_, function, returnAddress, 0, 0);
   --depth_;
@@ -230,9 +235,9 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
       if (isGuestAddress(lr - 4)) pc = lr - 4;
     }
     if (error == UC_ERR_INSN_INVALID) detail = "an undefined instruction";
-    fault(pc, detail + " while " + current_);
+    fault(pc, detail + " while " + activity());
   }
-  current_ = outer;
+  activity_ = std::move(outer);
   readFrame(uc_, frame);
   if (depth_ > 0)
     for (size_t i = 0; i < 4; ++i) writeRegister(uc_, saved[i], before[i]);

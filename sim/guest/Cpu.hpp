@@ -10,7 +10,9 @@
 // result back; the `ret` then returns to the guest caller. A handler may instead
 // jump elsewhere (a message whose implementation is guest code is entered
 // directly). Calls from the host into the guest start the CPU again, nested
-// inside a handler when the guest called the host first, to any depth.
+// inside a handler when the guest called the host first, to any depth. The
+// guest runs on the thread that calls it, one call at a time, as the simulated
+// process runs its main thread.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,12 +57,21 @@ class Cpu {
   void onTrap(uint64_t pc);
   friend struct CpuHooks;
 
+  // What the innermost call is doing, for a fault's line: a call into the
+  // guest (`what`), or a trap called from `caller`, described only if needed.
+  struct Activity {
+    std::string what;
+    size_t trap = SIZE_MAX;
+    uint64_t caller = 0;
+  };
+  std::string activity() const;
+
   uc_struct* uc_ = nullptr;
   uint64_t trapBase_ = 0;
   size_t trapCount_ = 0;
   uint64_t stackTop_ = 0;
   int depth_ = 0;
-  std::string current_;  // what the innermost call is doing, for faults
+  Activity activity_;
 };
 
 }  // namespace sim::guest
