@@ -112,7 +112,7 @@ uint64_t guestCallable(HostFunction host, const std::string& encoding, const std
   const PreparedCall* call = PreparedCall::forEncoding(encoding);
   uint64_t trap = Cpu::instance().addTrap(name, [host, call, name, encoding](Cpu& cpu) {
     if (call == nullptr)
-      fault(cpu.callerAddress(), "calling " + name + ", whose type '" + encoding + "' cannot be passed");
+      fault(cpu.callSite(), "calling " + name + ", whose type '" + encoding + "' cannot be passed");
     Frame frame = cpu.argumentsAtTrap();
     call->callHost(host, frame);
     cpu.returnFromTrap(frame);

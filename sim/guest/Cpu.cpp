@@ -174,7 +174,7 @@ bool Cpu::isTrap(uint64_t address) const {
 void Cpu::onTrap(uint64_t slot) {
   const size_t index = (slot - trapBase_) / kTrapSlotSize;
   Activity outer = std::move(activity_);
-  activity_ = Activity{{}, index, callerAddress()};
+  activity_ = Activity{{}, index, callSite()};
   traps()[index].handler(*this);
   activity_ = std::move(outer);
 }
@@ -198,7 +198,8 @@ void Cpu::jump(uint64_t address, uint64_t x0) {
   writeRegister(uc_, UC_ARM64_REG_PC, address);
 }
 
-uint64_t Cpu::callerAddress() { return readRegister(uc_, UC_ARM64_REG_LR); }
+// The caller's `bl`/`blr` is the instruction before its return address.
+uint64_t Cpu::callSite() { return readRegister(uc_, UC_ARM64_REG_LR) - 4; }
 
 void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
   const uint64_t returnAddress = trapBase_ + kTrapSlots * kTrapSlotSize;

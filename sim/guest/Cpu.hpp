@@ -49,8 +49,8 @@ class Cpu {
   // Inside a trap handler: continue at `address` with the registers as they are
   // (after the x0 given), in place of returning to the caller.
   void jump(uint64_t address, uint64_t x0);
-  // The address the current trap was called from (its return address).
-  uint64_t callerAddress();
+  // Inside a trap handler: the guest instruction that called it.
+  uint64_t callSite();
 
  private:
   Cpu();

@@ -19,9 +19,9 @@ namespace {
 uint64_t stackGuard = 0x2f8a3c5e91d7b640;
 
 void stackSmashed(Cpu& cpu) {
-  fault(cpu.callerAddress(), "the stack protector found this function's frame overwritten");
+  fault(cpu.callSite(), "the stack protector found this function's frame overwritten");
 }
-void lazyBinder(Cpu& cpu) { fault(cpu.callerAddress(), "a lazy bind was reached, but every bind is made at load"); }
+void lazyBinder(Cpu& cpu) { fault(cpu.callSite(), "a lazy bind was reached, but every bind is made at load"); }
 
 struct Function {
   HostFunction host;

@@ -24,7 +24,7 @@ void send(Cpu& cpu, Frame& frame, id receiver, Class start) {
   IMP imp = start != nullptr && sel != nullptr ? class_getMethodImplementation(start, sel) : nullptr;
   if (imp == nullptr) {
     Class cls = object_getClass(receiver);
-    fault(cpu.callerAddress(),
+    fault(cpu.callSite(),
           methodName(cls, sel) + ": unrecognized selector sent to " + (class_isMetaClass(cls) ? "class" : "instance"));
   }
   if (std::optional<uint64_t> guest = guestCodeOf(reinterpret_cast<HostFunction>(imp))) {
@@ -34,7 +34,7 @@ void send(Cpu& cpu, Frame& frame, id receiver, Class start) {
   const char* types = method_getTypeEncoding(class_getInstanceMethod(start, sel));
   const PreparedCall* call = types != nullptr ? PreparedCall::forEncoding(types) : nullptr;
   if (call == nullptr)
-    fault(cpu.callerAddress(),
+    fault(cpu.callSite(),
           "sending " + methodName(start, sel) + ", whose type '" + (types ? types : "") + "' cannot be passed");
   frame.x[0] = reinterpret_cast<uint64_t>(receiver);
   call->callHost(reinterpret_cast<HostFunction>(imp), frame);

@@ -21,7 +21,7 @@ IMP hostImplementation(Cpu& cpu, uint64_t guest, const char* types, Class cls, S
   if (guest == 0) return nullptr;
   HostFunction host = hostCallable(guest, types != nullptr ? types : "");
   if (host == nullptr)
-    fault(cpu.callerAddress(),
+    fault(cpu.callSite(),
           "adding " + methodName(cls, sel) + " with type '" + (types ? types : "") + "', which cannot be passed");
   return reinterpret_cast<IMP>(host);
 }

@@ -110,7 +110,7 @@ uint64_t callVariadic(Cpu& cpu, void (*function)(), size_t fixed, const std::str
   ffi_cif cif;
   if (ffi_prep_cif_var(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(fixed), static_cast<unsigned>(types.size()), result,
                        types.data()) != FFI_OK)
-    fault(cpu.callerAddress(), "a format whose arguments cannot be passed: \"" + format + "\"");
+    fault(cpu.callSite(), "a format whose arguments cannot be passed: \"" + format + "\"");
   uint64_t returned = 0;
   ffi_call(&cif, function, &returned, pointers.data());
   return returned;

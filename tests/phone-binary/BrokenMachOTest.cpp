@@ -187,6 +187,33 @@ TEST(UniversalFile, WithoutTheSliceAskedForIsRefused) {
   }
 }
 
+TEST(GuestFault, AMessageNobodyAnswersEndsTheRunAfterTheTimelineSoFar) {
+  // A selector the platform has nobody answer, as a library built against
+  // another iOS might send: the phone's runtime would end the process too.
+  const fs::path work = fs::temp_directory_path() / ("vantle-selector-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work / "lib");
+  Bytes made = phoneLibrary();
+  const std::string selector("defaultCenter\0", 14);
+  const size_t at = made.find(selector);
+  ASSERT_NE(at, std::string::npos);
+  made[at + 12] = 'x';
+  std::ofstream(work / "lib" / "Vantle.dylib", std::ios::binary) << made;
+  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "lib" / "TessavinKit.framework",
+           fs::copy_options::recursive);
+
+  testcli::Result result = runWithOwnTemporaryFolder(work / "lib" / "Vantle.dylib", work / "tmp");
+  EXPECT_EQ(result.status, 3) << result.err;
+  EXPECT_NE(result.out.find("0.000  launch SpringBoard\n"), std::string::npos) << result.out;
+  EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+  EXPECT_NE(
+      result.err.find(" in Vantle.dylib): +[NSNotificationCenter defaultCentex]: unrecognized selector sent to class"),
+      std::string::npos)
+      << result.err;
+  EXPECT_TRUE(fs::is_empty(work / "tmp"));
+  fs::remove_all(work);
+}
+
 struct Fault {
   const char* name;
   uint32_t instruction;
