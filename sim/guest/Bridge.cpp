@@ -41,7 +41,7 @@ void runGuest(ffi_cif*, void* result, void** arguments, void* data) {
   auto* function = static_cast<GuestFunction*>(data);
   Frame frame = function->call->frameFor(arguments);
   if (resultLocation(function->call->signature().result).indirect) frame.x8 = reinterpret_cast<uint64_t>(result);
-  Cpu::instance().call(function->address, frame, "running " + describeAddress(function->address) + " for the host");
+  Cpu::instance().call(function->address, frame);
   function->call->readResult(frame, result);
 }
 

@@ -180,8 +180,10 @@ void Cpu::onTrap(uint64_t slot) {
 }
 
 std::string Cpu::activity() const {
-  if (activity_.trap == SIZE_MAX) return activity_.what;
-  return "calling " + traps()[activity_.trap].name + " from " + describeAddress(activity_.caller);
+  if (activity_.trap != SIZE_MAX)
+    return "calling " + traps()[activity_.trap].name + " from " + describeAddress(activity_.address);
+  if (activity_.what.empty()) return "running " + describeAddress(activity_.address) + " for the host";
+  return activity_.what;
 }
 
 Frame Cpu::argumentsAtTrap() {
@@ -208,17 +210,17 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
   uint64_t before[4] = {};
   for (size_t i = 0; i < 4; ++i) before[i] = readRegister(uc_, saved[i]);
 
+  Activity outer = std::move(activity_);
+  activity_ = Activity{what, SIZE_MAX, function};
   uint64_t sp = depth_ == 0 ? stackTop_ : before[2] - kRedZone;
   sp = (sp - frame.outgoingStack.size()) & ~uint64_t{15};
-  if (sp < stackTop_ - kStackSize + 0x1000) fault(function, "the guest stack is exhausted while " + what);
+  if (sp < stackTop_ - kStackSize + 0x1000) fault(function, "the guest stack is exhausted while " + activity());
   if (!frame.outgoingStack.empty())
     std::memcpy(reinterpret_cast<void*>(sp), frame.outgoingStack.data(), frame.outgoingStack.size());
   writeFrame(uc_, frame, 8);
   writeRegister(uc_, UC_ARM64_REG_SP, sp);
   writeRegister(uc_, UC_ARM64_REG_LR, returnAddress);
 
-  Activity outer = std::move(activity_);
-  activity_ = Activity{what, SIZE_MAX, 0};
   ++depth_;
   uc_err error = uc_emu_start(uc_, function, returnAddress, 0, 0);
   --depth_;

@@ -40,8 +40,9 @@ class Cpu {
   bool isTrap(uint64_t address) const;
 
   // Runs guest code at `function` with `frame`'s arguments; on return `frame`
-  // holds the results (x0, x1, v0-v3). `what` says what the call is for.
-  void call(uint64_t function, Frame& frame, const std::string& what);
+  // holds the results (x0, x1, v0-v3). `what` says what the call is for; by
+  // default, running that function for the host.
+  void call(uint64_t function, Frame& frame, const std::string& what = {});
 
   // Inside a trap handler: the caller's arguments, and writing its results.
   Frame argumentsAtTrap();
@@ -58,11 +59,12 @@ class Cpu {
   friend struct CpuHooks;
 
   // What the innermost call is doing, for a fault's line: a call into the
-  // guest (`what`), or a trap called from `caller`, described only if needed.
+  // guest (`what`, or running `address` for the host), or a trap called from
+  // `address`; described only when a fault needs it.
   struct Activity {
     std::string what;
     size_t trap = SIZE_MAX;
-    uint64_t caller = 0;
+    uint64_t address = 0;
   };
   std::string activity() const;
 
