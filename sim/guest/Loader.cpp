@@ -32,11 +32,8 @@ constexpr uint64_t kCpuPage = 0x1000;
 // The libraries the simulated platform itself provides: their functions come
 // from the import table, not from a file.
 bool isPlatformLibrary(const std::string& installName) {
-  static const char* const prefixes[] = {"/usr/lib/libobjc.",
-                                         "/usr/lib/libSystem.",
-                                         "/usr/lib/libc++",
-                                         "/System/Library/Frameworks/",
-                                         "@rpath/libsubstrate.dylib",
+  static const char* const prefixes[] = {"/usr/lib/libobjc.", "/usr/lib/libSystem.", "/usr/lib/libc++",
+                                         "/System/Library/Frameworks/", "@rpath/libsubstrate.dylib",
                                          "/usr/lib/libsubstrate.dylib"};
   for (const char* prefix : prefixes)
     if (installName.rfind(prefix, 0) == 0) return true;
@@ -54,7 +51,7 @@ uint64_t roundUp(uint64_t value, uint64_t to) { return (value + to - 1) / to * t
 struct Pending {
   std::filesystem::path path;
   MachOFile file;
-  std::vector<int> dependencies;  // indices into the plan; -1 for the platform's
+  std::vector<int> dependencies;  // as read() gives them: plan indices, kPlatform, kLoadedBefore - i
   unsigned char* memory = nullptr;
   uint64_t start = 0;  // unslid lowest address
   uint64_t size = 0;
