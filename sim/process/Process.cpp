@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "sim/foundation/Notifications.hpp"
+#include "sim/guest/Guest.hpp"
 #include "sim/process/Platform.hpp"
 
 namespace sim {
@@ -100,12 +101,29 @@ void Process::record(std::string kind, std::string detail) {
 }
 
 bool Process::loadLibrary(const std::filesystem::path& library, std::string* error) {
+  if (guest::isMachO(library)) {
+    guest::LoadOptions options;
+    options.devicePath = [this](std::string_view devicePath) { return hostPath(devicePath); };
+    std::string why;
+    if (guest::loadLibrary(library, options, &why)) return true;
+    if (error != nullptr) *error = why;
+    return false;
+  }
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     if (error != nullptr) *error = dlerror();
     return false;
   }
   return true;  // a loaded tweak stays for the life of the process
+}
+
+void* Process::librarySymbol(const std::filesystem::path& library, const char* name) const {
+  if (guest::isMachO(library)) return guest::symbol(library, name);
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return nullptr;
+  void* address = dlsym(handle, name);
+  dlclose(handle);
+  return address;
 }
 
 void Process::setLowPowerMode(bool on) {

@@ -54,9 +54,12 @@ class Process {
   Events& events() { return events_; }
   void record(std::string kind, std::string detail = {});
 
-  // Loads a library as the hooking loader does. Returns false and fills `error`
-  // when it cannot be loaded.
+  // Loads a library as the hooking loader does: a Linux build with dlopen, the
+  // phone's Mach-O on the emulated CPU (told apart by the file's header).
+  // Returns false and fills `error` when it cannot be loaded.
   bool loadLibrary(const std::filesystem::path& library, std::string* error);
+  // The address of an exported symbol of a loaded library, or nullptr.
+  void* librarySymbol(const std::filesystem::path& library, const char* name) const;
 
   bool lowPowerMode() const { return lowPowerMode_; }
   // Switches the device's Low Power Mode, records it and posts the platform's

@@ -1,7 +1,5 @@
 #include "tools/vantle-sim/Actions.hpp"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <regex>
@@ -19,10 +17,7 @@ namespace {
 
 // One of the library's exported globals: a strong reference, one object pointer.
 id exported(const std::filesystem::path& library, const char* name) {
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) return nullptr;
-  auto* slot = static_cast<id*>(dlsym(handle, name));
-  dlclose(handle);
+  auto* slot = static_cast<id*>(sim::Process::current().librarySymbol(library, name));
   return slot != nullptr ? *slot : nullptr;
 }
 

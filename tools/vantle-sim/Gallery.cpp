@@ -14,6 +14,7 @@
 #include "sim/render/Text.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Battery.hpp"
+#include "tools/vantle-sim/Architecture.hpp"
 #include "tools/vantle-sim/Boot.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Library.hpp"
@@ -150,8 +151,10 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
       for (const char* look : kLooks) {
         std::filesystem::path tile = work / (device.name + "-" + style + "-" + look + ".png");
         progress.step();
-        bool ok = cleanup::runChild({self.string(), "tile", "--device", device.name, "--style", style, "--look", look, "--out",
-                            tile.string(), "--library", library.string()});
+        std::vector<std::string> arguments = {self.string(), "tile", "--device", device.name, "--style", style,
+                                              "--look", look, "--out", tile.string(), "--library", library.string()};
+        for (const std::string& argument : architectureArguments()) arguments.push_back(argument);
+        bool ok = cleanup::runChild(arguments);
         Surface image(ok ? cairo_image_surface_create_from_png(tile.c_str()) : nullptr, &cairo_surface_destroy);
         if (!image || cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
           failed = true;

@@ -1,9 +1,8 @@
 #include "tools/vantle-sim/Library.hpp"
 
-#include <dlfcn.h>
-
 #include <system_error>
 
+#include "sim/guest/Guest.hpp"
 #include "sim/process/Process.hpp"
 #include "tools/vantle-sim/ElfCheck.hpp"
 #include "tools/vantle-sim/Echo.hpp"
@@ -32,11 +31,11 @@ std::filesystem::path libraryPath(const std::filesystem::path& given) {
 
 void loadVantleLibrary(const std::filesystem::path& library) {
   std::string error;
-  if (!sim::Process::current().loadLibrary(library, &error)) throw UsageError(named(library) + ": " + shown(error));
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  const bool vantle = handle != nullptr && dlsym(handle, kVantleSymbol) != nullptr;
-  if (handle != nullptr) dlclose(handle);
-  if (!vantle) throw UsageError(named(library) + ": it is not a Vantle library (it does not define " + kVantleSymbol + ")");
+  // The loader's own lines for a phone binary are whole sentences; they keep their end.
+  if (!sim::Process::current().loadLibrary(library, &error))
+    throw UsageError(named(library) + ": " + (sim::guest::isMachO(library) ? escapeControls(error) : shown(error)));
+  if (sim::Process::current().librarySymbol(library, kVantleSymbol) == nullptr)
+    throw UsageError(named(library) + ": it is not a Vantle library (it does not define " + kVantleSymbol + ")");
 }
 
 }  // namespace vantlesim

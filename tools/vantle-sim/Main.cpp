@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <exception>
 
+#include "tools/vantle-sim/Architecture.hpp"
 #include "tools/vantle-sim/CommandLine.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/Gallery.hpp"
+#include "tools/vantle-sim/GuestFaults.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
 #include "tools/vantle-sim/RunFailure.hpp"
 #include "tools/vantle-sim/Scenario.hpp"
@@ -30,6 +32,7 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace vantlesim;
   cleanup::install();
+  reportGuestFaults();
   CLI::App app{"A simulated home screen that loads the library and shows its low-battery prompt.", "vantle-sim"};
   app.require_subcommand(0, 1);
   app.set_version_flag("--version", std::string("vantle-sim ") + VANTLE_VERSION);
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
                          "The device file-system root (default: a fresh temporary folder); its own preferences "
                          "are kept unless --prefs or --set is given");
   runCommand->add_option("--library", library, "The library to load")->capture_default_str();
+  addArchitectureOption(*runCommand);
   std::string devices = "Devices:";
   for (const auto& known : knownDevices()) {
     char line[96];
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
   CLI::App* galleryCommand = app.add_subcommand("gallery", "Render a contact sheet of every device, style and look.");
   galleryCommand->add_option("--out", galleryOut, "The PNG to write")->required();
   galleryCommand->add_option("--library", library, "The library to load")->capture_default_str();
+  addArchitectureOption(*galleryCommand);
 
   TileOptions tile;
   std::string tileOut;
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
   tileCommand->add_option("--look", tile.look)->required()->check(CLI::IsMember({"light", "dark", "custom"}));
   tileCommand->add_option("--out", tileOut)->required();
   tileCommand->add_option("--library", library);
+  addArchitectureOption(*tileCommand);
 
   serve::ServeCommands serveCommands(app);
 

@@ -1,0 +1,150 @@
+#include "sim/guest/Bridge.hpp"
+
+#include <ffi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "sim/guest/Call.hpp"
+#include "sim/guest/Cpu.hpp"
+#include "sim/guest/Fault.hpp"
+#include "sim/guest/Images.hpp"
+#include "sim/guest/Pointers.hpp"
+
+namespace sim::guest {
+namespace {
+
+struct GuestFunction {
+  uint64_t address = 0;
+  const PreparedCall* call = nullptr;
+  ffi_closure* closure = nullptr;
+  HostFunction code = nullptr;
+};
+
+// Keyed by guest address and encoding: the same code may be registered under
+// two encodings.
+std::map<std::pair<uint64_t, std::string>, std::unique_ptr<GuestFunction>>& guestFunctions() {
+  static auto* functions = new std::map<std::pair<uint64_t, std::string>, std::unique_ptr<GuestFunction>>;
+  return *functions;
+}
+
+std::unordered_map<HostFunction, uint64_t>& codeToGuest() {
+  static auto* map = new std::unordered_map<HostFunction, uint64_t>;
+  return *map;
+}
+
+void runGuest(ffi_cif*, void* result, void** arguments, void* data) {
+  auto* function = static_cast<GuestFunction*>(data);
+  Frame frame = function->call->frameFor(arguments);
+  if (resultLocation(function->call->signature().result).indirect) frame.x8 = reinterpret_cast<uint64_t>(result);
+  Cpu::instance().call(function->address, frame);
+  function->call->readResult(frame, result);
+}
+
+// Block layout, from the public Blocks ABI (libclosure's Block_private.h):
+// isa, flags, reserved, invoke, descriptor; the descriptor holds reserved and
+// size, then copy and dispose helpers when flagged, then the signature.
+struct BlockLiteral {
+  void* isa;
+  int flags;
+  int reserved;
+  uint64_t invoke;
+  const uint64_t* descriptor;
+};
+constexpr int kHasCopyDispose = 1 << 25;
+constexpr int kHasSignature = 1 << 30;
+constexpr int kIsGlobal = 1 << 28;
+constexpr size_t kLargestBlock = 4096;
+
+std::vector<std::unique_ptr<unsigned char[]>>& kept() {
+  static auto* blocks = new std::vector<std::unique_ptr<unsigned char[]>>;
+  return *blocks;
+}
+
+std::string blockSignature(const BlockLiteral& block) {
+  if ((block.flags & kHasSignature) == 0 || block.descriptor == nullptr) return "v@?";
+  const uint64_t* slot = block.descriptor + ((block.flags & kHasCopyDispose) != 0 ? 4 : 2);
+  const char* signature = reinterpret_cast<const char*>(*slot);
+  return signature != nullptr ? signature : "v@?";
+}
+
+}  // namespace
+
+HostFunction hostCallable(uint64_t signedGuest, const std::string& encoding) {
+  const uint64_t guest = authenticateFromGuest(signedGuest);
+  if (guest == 0) return nullptr;
+  auto key = std::make_pair(guest, encoding);
+  auto& functions = guestFunctions();
+  if (auto found = functions.find(key); found != functions.end()) return found->second->code;
+  const PreparedCall* call = PreparedCall::forEncoding(encoding);
+  if (call == nullptr) return nullptr;
+  auto function = std::make_unique<GuestFunction>();
+  function->address = guest;
+  function->call = call;
+  void* code = nullptr;
+  function->closure = static_cast<ffi_closure*>(ffi_closure_alloc(sizeof(ffi_closure), &code));
+  if (function->closure == nullptr ||
+      ffi_prep_closure_loc(function->closure, call->cif(), runGuest, function.get(), code) != FFI_OK)
+    return nullptr;
+  function->code = reinterpret_cast<HostFunction>(code);
+  codeToGuest()[function->code] = guest;
+  HostFunction made = function->code;
+  functions.emplace(key, std::move(function));
+  return made;
+}
+
+std::optional<uint64_t> guestCodeOf(HostFunction host) {
+  auto found = codeToGuest().find(host);
+  if (found == codeToGuest().end()) return std::nullopt;
+  return found->second;
+}
+
+uint64_t guestCallable(HostFunction host, const std::string& encoding, const std::string& name) {
+  if (host == nullptr) return 0;
+  if (std::optional<uint64_t> guest = guestCodeOf(host)) return signForGuest(*guest, true);
+  static auto* traps = new std::map<std::pair<HostFunction, std::string>, uint64_t>;
+  auto key = std::make_pair(host, encoding);
+  if (auto found = traps->find(key); found != traps->end()) return found->second;
+  const PreparedCall* call = PreparedCall::forEncoding(encoding);
+  uint64_t trap = Cpu::instance().addTrap(name, [host, call, name, encoding](Cpu& cpu) {
+    if (call == nullptr)
+      fault(cpu.callSite(), "calling " + name + ", whose type '" + encoding + "' cannot be passed");
+    Frame frame = cpu.argumentsAtTrap();
+    call->callHost(host, frame);
+    cpu.returnFromTrap(frame);
+  });
+  traps->emplace(key, trap);
+  return signForGuest(trap, true);
+}
+
+void* hostBlockFor(void* block) {
+  if (block == nullptr) return nullptr;
+  auto* literal = static_cast<BlockLiteral*>(block);
+  if (!isGuestAddress(authenticateFromGuest(literal->invoke))) return block;
+  HostFunction invoke = hostCallable(literal->invoke, blockSignature(*literal));
+  if (invoke == nullptr)
+    fault(literal->invoke, "a block whose signature '" + blockSignature(*literal) + "' cannot be passed");
+  // The copy carries the captured values too (the descriptor gives the size),
+  // as the guest's invoke reads them from the block it is given. A global
+  // block's copy is made once; any other lives on, as the host may keep it.
+  const bool global = (literal->flags & kIsGlobal) != 0;
+  static auto* copies = new std::unordered_map<void*, std::unique_ptr<unsigned char[]>>;
+  if (auto found = copies->find(block); global && found != copies->end()) return found->second.get();
+  size_t size = literal->descriptor != nullptr ? literal->descriptor[1] : sizeof(BlockLiteral);
+  size = std::clamp<size_t>(size, sizeof(BlockLiteral), kLargestBlock);
+  auto copy = std::make_unique<unsigned char[]>(size);
+  std::memcpy(copy.get(), block, size);
+  reinterpret_cast<BlockLiteral*>(copy.get())->invoke = reinterpret_cast<uint64_t>(invoke);
+  void* made = copy.get();
+  if (global)
+    copies->emplace(block, std::move(copy));
+  else
+    kept().push_back(std::move(copy));
+  return made;
+}
+
+}  // namespace sim::guest

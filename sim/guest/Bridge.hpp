@@ -1,0 +1,35 @@
+#pragma once
+// Function pointers crossing the boundary. A guest function the host is to call
+// (an implementation given to class_addMethod or MSHookMessageEx, a block's
+// invoke) becomes a host function made by libffi from its type encoding; a host
+// function the guest is to call (an original implementation handed back) becomes
+// a trap. Each is made once per function and kept for the life of the process,
+// as the runtime keeps implementations.
+//
+// Pointer authentication has its one place here: what the guest hands in is
+// authenticated and what it is handed is signed in guestCallable/hostCallable
+// (with the keys of an arm64e process; plain pointers on arm64).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sim::guest {
+
+using HostFunction = void (*)();
+
+// A host-callable function that runs guest code at `guest` by `encoding`.
+// Nothing when the encoding cannot be passed.
+HostFunction hostCallable(uint64_t guest, const std::string& encoding);
+
+// The guest address for host function `host`: the guest code itself when
+// `host` came from hostCallable, else a trap that calls `host` by `encoding`.
+uint64_t guestCallable(HostFunction host, const std::string& encoding, const std::string& name);
+
+// The guest code behind a host function, when it is one made by hostCallable.
+std::optional<uint64_t> guestCodeOf(HostFunction host);
+
+// A block the host may invoke: `block` itself when its invoke is host code,
+// else a copy whose invoke calls the guest's by the block's signature.
+void* hostBlockFor(void* block);
+
+}  // namespace sim::guest

@@ -1,0 +1,251 @@
+#include "sim/guest/MachOFile.hpp"
+
+#include <llvm/BinaryFormat/MachO.h>
+#include <llvm/Object/MachO.h>
+#include <llvm/Object/MachOUniversal.h>
+#include <llvm/Support/MemoryBuffer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace sim::guest {
+namespace {
+
+using llvm::object::MachOObjectFile;
+namespace MachO = llvm::MachO;
+
+std::string message(llvm::Error error) { return llvm::toString(std::move(error)); }
+
+std::string nameOf(const MachOObjectFile& file) {
+  return MachOObjectFile::getArchTriple(file.getHeader64().cputype, file.getHeader64().cpusubtype).getArchName().str();
+}
+
+bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* error) {
+  for (const MachOObjectFile::LoadCommandInfo& command : file.load_commands()) {
+    switch (command.C.cmd) {
+      case MachO::LC_SEGMENT_64: {
+        MachO::segment_command_64 segment = file.getSegment64LoadCommand(command);
+        out.segments.push_back({std::string(segment.segname, strnlen(segment.segname, 16)), segment.vmaddr,
+                                segment.vmsize, segment.fileoff, segment.filesize,
+                                static_cast<uint32_t>(segment.initprot)});
+        for (unsigned i = 0; i < segment.nsects; ++i) {
+          MachO::section_64 section = file.getSection64(command, i);
+          // Initialisers are listed as pointers or, from newer linkers, as
+          // 32-bit offsets from the image's start (mach-o/loader.h).
+          uint32_t type = section.flags & MachO::SECTION_TYPE;
+          if (type == MachO::S_MOD_INIT_FUNC_POINTERS)
+            for (uint64_t at = 0; at + 8 <= section.size; at += 8) out.initialiserSlots.push_back(section.addr + at);
+          if (type == MachO::S_INIT_FUNC_OFFSETS) {
+            if (section.offset + section.size > out.bytes.size()) {
+              *error = "its initialiser offsets lie past the end of the file";
+              return false;
+            }
+            for (uint64_t at = 0; at + 4 <= section.size; at += 4) {
+              uint32_t offset = 0;
+              std::memcpy(&offset, out.bytes.data() + section.offset + at, 4);
+              out.initialiserAddresses.push_back(offset);  // made absolute below
+            }
+          }
+        }
+        break;
+      }
+      case MachO::LC_LOAD_DYLIB:
+      case MachO::LC_LOAD_WEAK_DYLIB:
+      case MachO::LC_REEXPORT_DYLIB:
+      case MachO::LC_LAZY_LOAD_DYLIB:
+      case MachO::LC_LOAD_UPWARD_DYLIB: {
+        MachO::dylib_command dylib = file.getDylibIDLoadCommand(command);
+        if (dylib.dylib.name >= command.C.cmdsize) {
+          *error = "a library's name lies outside its load command";
+          return false;
+        }
+        out.libraries.emplace_back(command.Ptr + dylib.dylib.name,
+                                   strnlen(command.Ptr + dylib.dylib.name, command.C.cmdsize - dylib.dylib.name));
+        break;
+      }
+      case MachO::LC_RPATH: {
+        MachO::rpath_command rpath = file.getRpathCommand(command);
+        if (rpath.path >= command.C.cmdsize) {
+          *error = "a run path lies outside its load command";
+          return false;
+        }
+        out.runPaths.emplace_back(command.Ptr + rpath.path,
+                                  strnlen(command.Ptr + rpath.path, command.C.cmdsize - rpath.path));
+        break;
+      }
+      default: break;
+    }
+  }
+  // Offsets count from the image's start, which is the __TEXT segment.
+  uint64_t base = out.segments.empty() ? 0 : out.segments.front().address;
+  for (const MachOSegment& segment : out.segments)
+    if (segment.name == "__TEXT") base = segment.address;
+  for (uint64_t& address : out.initialiserAddresses) address += base;
+  return true;
+}
+
+bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
+  llvm::Error failure = llvm::Error::success();
+  bool chained = false;
+  for (const MachOObjectFile::LoadCommandInfo& command : file.load_commands())
+    chained = chained || command.C.cmd == MachO::LC_DYLD_CHAINED_FIXUPS;
+  if (chained) {
+    for (const llvm::object::MachOChainedFixupEntry& entry : file.fixupTable(failure)) {
+      MachOFixup fixup;
+      fixup.address = entry.address();
+      fixup.isBind = entry.isBind();
+      fixup.authenticated = (entry.rawValue() >> 63) != 0;
+      if (fixup.isBind) {
+        fixup.symbol = entry.symbolName().str();
+        fixup.ordinal = entry.ordinal();
+        fixup.addend = entry.addend();
+        fixup.weakImport = (entry.flags() & MachO::BIND_SYMBOL_FLAGS_WEAK_IMPORT) != 0;
+      } else {
+        fixup.target = entry.pointerValue();
+      }
+      out.fixups.push_back(std::move(fixup));
+    }
+    if (failure) {
+      *error = "its chained fixups are malformed: " + message(std::move(failure));
+      return false;
+    }
+    return true;
+  }
+  for (const llvm::object::MachORebaseEntry& entry : file.rebaseTable(failure)) {
+    MachOFixup fixup;
+    fixup.address = entry.address();
+    out.fixups.push_back(fixup);  // the target is the pointer in the file, read when applied
+  }
+  if (failure) {
+    *error = "its rebase information is malformed: " + message(std::move(failure));
+    return false;
+  }
+  auto binds = [&](auto table, const char* kind) {
+    for (const llvm::object::MachOBindEntry& entry : table) {
+      MachOFixup fixup;
+      fixup.address = entry.address();
+      fixup.isBind = true;
+      fixup.symbol = entry.symbolName().str();
+      fixup.ordinal = entry.ordinal();
+      fixup.addend = entry.addend();
+      fixup.weakImport = (entry.flags() & MachO::BIND_SYMBOL_FLAGS_WEAK_IMPORT) != 0;
+      out.fixups.push_back(std::move(fixup));
+    }
+    if (failure) {
+      *error = std::string("its ") + kind + " information is malformed: " + message(std::move(failure));
+      return false;
+    }
+    return true;
+  };
+  return binds(file.bindTable(failure), "bind") && binds(file.lazyBindTable(failure), "lazy bind");
+}
+
+bool readSymbols(MachOObjectFile& file, MachOFile& out, std::string* error) {
+  llvm::Error failure = llvm::Error::success();
+  uint64_t base = 0;
+  for (const MachOSegment& segment : out.segments)
+    if (segment.name == "__TEXT") base = segment.address;
+  for (const llvm::object::ExportEntry& entry : file.exports(failure))
+    if ((entry.flags() & (MachO::EXPORT_SYMBOL_FLAGS_REEXPORT | MachO::EXPORT_SYMBOL_FLAGS_STUB_AND_RESOLVER)) == 0)
+      out.exports.emplace_back(entry.name().str(), base + entry.address());
+  if (failure) {
+    *error = "its export information is malformed: " + message(std::move(failure));
+    return false;
+  }
+  for (const llvm::object::SymbolRef& symbol : file.symbols()) {
+    llvm::Expected<llvm::StringRef> name = symbol.getName();
+    llvm::Expected<uint64_t> address = symbol.getAddress();
+    llvm::Expected<llvm::object::SymbolRef::Type> type = symbol.getType();
+    if (!name || !address || !type) {
+      llvm::consumeError(name.takeError());
+      llvm::consumeError(address.takeError());
+      llvm::consumeError(type.takeError());
+      continue;
+    }
+    if (*type == llvm::object::SymbolRef::ST_Function || *type == llvm::object::SymbolRef::ST_Data)
+      if (*address != 0 && !name->empty()) out.symbols.emplace_back(*address, name->str());
+  }
+  std::sort(out.symbols.begin(), out.symbols.end());
+  return true;
+}
+
+}  // namespace
+
+bool looksLikeMachO(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char magic[4] = {};
+  if (!in.read(reinterpret_cast<char*>(magic), 4)) return false;
+  uint32_t little = magic[0] | magic[1] << 8 | magic[2] << 16 | static_cast<uint32_t>(magic[3]) << 24;
+  uint32_t big = magic[3] | magic[2] << 8 | magic[1] << 16 | static_cast<uint32_t>(magic[0]) << 24;
+  return little == MachO::MH_MAGIC_64 || little == MachO::MH_MAGIC || big == MachO::FAT_MAGIC ||
+         big == MachO::FAT_MAGIC_64 || big == MachO::MH_MAGIC_64 || big == MachO::MH_MAGIC;
+}
+
+std::optional<MachOFile> readMachO(const std::filesystem::path& path, const std::string& architecture,
+                                   std::string* error) {
+  llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer = llvm::MemoryBuffer::getFile(path.string());
+  if (!buffer) {
+    *error = buffer.getError().message();
+    return std::nullopt;
+  }
+  llvm::MemoryBufferRef whole = (*buffer)->getMemBufferRef();
+  const std::string wanted = architecture.empty() ? "arm64" : architecture;
+
+  std::unique_ptr<MachOObjectFile> file;
+  llvm::Expected<std::unique_ptr<llvm::object::Binary>> binary = llvm::object::createBinary(whole);
+  if (!binary) {
+    *error = "it is not a readable Mach-O file: " + message(binary.takeError());
+    return std::nullopt;
+  }
+  if (auto* universal = llvm::dyn_cast<llvm::object::MachOUniversalBinary>(binary->get())) {
+    std::string found;
+    for (const llvm::object::MachOUniversalBinary::ObjectForArch& slice : universal->objects()) {
+      found += (found.empty() ? "" : ", ") + slice.getArchFlagName();
+      if (slice.getArchFlagName() != wanted) continue;
+      llvm::Expected<std::unique_ptr<MachOObjectFile>> object = slice.getAsObjectFile();
+      if (!object) {
+        *error = "its " + wanted + " slice is not a readable Mach-O file: " + message(object.takeError());
+        return std::nullopt;
+      }
+      file = std::move(*object);
+    }
+    if (!file) {
+      *error = "it holds no " + wanted + " slice (it holds " + (found.empty() ? "none" : found) + ")";
+      return std::nullopt;
+    }
+  } else if (auto* thin = llvm::dyn_cast<MachOObjectFile>(binary->get())) {
+    binary->release();
+    file.reset(thin);
+  } else {
+    *error = "it is not a Mach-O file";
+    return std::nullopt;
+  }
+
+  if (!file->is64Bit() || file->getHeader64().cputype != MachO::CPU_TYPE_ARM64) {
+    *error = "it is built for another CPU (" + nameOf(*file) + "), not 64-bit ARM";
+    return std::nullopt;
+  }
+  if (file->getHeader64().filetype != MachO::MH_DYLIB) {
+    *error = "it is not a dynamic library";
+    return std::nullopt;
+  }
+  MachOFile out;
+  out.architecture = nameOf(*file);
+  if (!architecture.empty() && out.architecture != architecture) {
+    *error = "it is an " + out.architecture + " file, not " + architecture;
+    return std::nullopt;
+  }
+  llvm::StringRef data = file->getData();
+  out.bytes.assign(data.begin(), data.end());
+  if (!readLoadCommands(*file, out, error) || !readFixups(*file, out, error) || !readSymbols(*file, out, error))
+    return std::nullopt;
+  for (const MachOSegment& segment : out.segments)
+    if (segment.fileOffset + segment.fileSize > out.bytes.size() || segment.fileSize > segment.size) {
+      *error = "segment " + segment.name + " lies past the end of the file (it is truncated)";
+      return std::nullopt;
+    }
+  return out;
+}
+
+}  // namespace sim::guest

@@ -1,0 +1,62 @@
+#pragma once
+// What loading needs from a Mach-O dynamic library, read with LLVM's Object
+// library (so a thin file and one slice of a universal file read alike): its
+// segments, the libraries it links, every rebase and bind (opcode tables and
+// chained fixups), its exports and symbols, and where its initialisers are.
+// The rest of the loader never sees LLVM.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim::guest {
+
+struct MachOSegment {
+  std::string name;
+  uint64_t address = 0;  // unslid
+  uint64_t size = 0;
+  uint64_t fileOffset = 0;
+  uint64_t fileSize = 0;
+  uint32_t protections = 0;  // VM_PROT_* bits, which match the CPU's
+};
+
+struct MachOFixup {
+  uint64_t address = 0;  // unslid address of the pointer to write
+  bool isBind = false;
+  // A rebase: the unslid address the pointer is to hold.
+  uint64_t target = 0;
+  // A bind: the symbol, the ordinal of the library it is expected from, an addend.
+  std::string symbol;
+  int ordinal = 0;
+  int64_t addend = 0;
+  bool weakImport = false;
+  // arm64e: the pointer is to be signed (see Bridge.hpp).
+  bool authenticated = false;
+};
+
+struct MachOFile {
+  std::string architecture;          // "arm64" or "arm64e"
+  std::vector<unsigned char> bytes;  // the slice
+  std::vector<MachOSegment> segments;
+  std::vector<std::string> libraries;  // by ordinal, from 1
+  std::vector<std::string> runPaths;
+  std::vector<MachOFixup> fixups;
+  std::vector<std::pair<std::string, uint64_t>> exports;  // unslid addresses
+  std::vector<std::pair<uint64_t, std::string>> symbols;  // defined ones, unslid, sorted
+  // Initialisers: unslid addresses of pointer slots (read after fixups), and
+  // unslid code addresses given as offsets.
+  std::vector<uint64_t> initialiserSlots;
+  std::vector<uint64_t> initialiserAddresses;
+};
+
+// True when the file starts like a Mach-O or universal file (of any CPU).
+bool looksLikeMachO(const std::filesystem::path& path);
+
+// Reads a dynamic library for 64-bit ARM; `architecture` picks a universal file's
+// slice ("" = arm64). Nothing, with one line in `error`, when the file is
+// truncated, malformed, for another CPU or not a dynamic library.
+std::optional<MachOFile> readMachO(const std::filesystem::path& path, const std::string& architecture,
+                                   std::string* error);
+
+}  // namespace sim::guest

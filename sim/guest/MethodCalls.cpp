@@ -1,0 +1,73 @@
+// The runtime functions that take or give implementations. What the guest hands
+// in is guest code, made host-callable by the encoding it comes with; what it is
+// handed back is host code, made guest-callable (or the guest's own code again).
+#include <string>
+
+#include "objc/runtime.hpp"
+#include "sim/guest/Bridge.hpp"
+#include "sim/guest/Fault.hpp"
+#include "sim/guest/RuntimeCalls.hpp"
+
+namespace sim::guest {
+
+std::string methodName(Class cls, SEL sel) {
+  if (cls == nullptr || sel == nullptr) return "a method";
+  return std::string(class_isMetaClass(cls) ? "+[" : "-[") + class_getName(cls) + " " + sel_getName(sel) + "]";
+}
+
+namespace {
+
+IMP hostImplementation(Cpu& cpu, uint64_t guest, const char* types, Class cls, SEL sel) {
+  if (guest == 0) return nullptr;
+  HostFunction host = hostCallable(guest, types != nullptr ? types : "");
+  if (host == nullptr)
+    fault(cpu.callSite(),
+          "adding " + methodName(cls, sel) + " with type '" + (types ? types : "") + "', which cannot be passed");
+  return reinterpret_cast<IMP>(host);
+}
+
+uint64_t guestImplementation(IMP host, const char* types, Class cls, SEL sel) {
+  return guestCallable(reinterpret_cast<HostFunction>(host), types != nullptr ? types : "", methodName(cls, sel));
+}
+
+}  // namespace
+
+void addMethod(Cpu& cpu) {
+  Frame frame = cpu.argumentsAtTrap();
+  auto cls = reinterpret_cast<Class>(frame.x[0]);
+  auto sel = reinterpret_cast<SEL>(frame.x[1]);
+  auto types = reinterpret_cast<const char*>(frame.x[3]);
+  BOOL added = class_addMethod(cls, sel, hostImplementation(cpu, frame.x[2], types, cls, sel), types);
+  Frame result;
+  result.x[0] = added ? 1 : 0;
+  cpu.returnFromTrap(result);
+}
+
+void replaceMethod(Cpu& cpu) {
+  Frame frame = cpu.argumentsAtTrap();
+  auto cls = reinterpret_cast<Class>(frame.x[0]);
+  auto sel = reinterpret_cast<SEL>(frame.x[1]);
+  auto types = reinterpret_cast<const char*>(frame.x[3]);
+  IMP old = class_replaceMethod(cls, sel, hostImplementation(cpu, frame.x[2], types, cls, sel), types);
+  Frame result;
+  result.x[0] = guestImplementation(old, types, cls, sel);
+  cpu.returnFromTrap(result);
+}
+
+void hookMessage(Cpu& cpu) {
+  Frame frame = cpu.argumentsAtTrap();
+  auto cls = reinterpret_cast<Class>(frame.x[0]);
+  auto sel = reinterpret_cast<SEL>(frame.x[1]);
+  auto* slot = reinterpret_cast<IMP*>(frame.x[3]);  // guest memory, read and written where it is
+  Method method = cls != nullptr && sel != nullptr ? class_getInstanceMethod(cls, sel) : nullptr;
+  if (method != nullptr) {
+    // The replacement takes the types of the method it replaces.
+    const char* types = method_getTypeEncoding(method);
+    MSHookMessageEx(cls, sel, hostImplementation(cpu, frame.x[2], types, cls, sel), slot);
+    if (slot != nullptr && *slot != nullptr) *slot = reinterpret_cast<IMP>(guestImplementation(*slot, types, cls, sel));
+  }
+  // No such method: the hooking loader does nothing, and neither is done here.
+  cpu.returnFromTrap(Frame{});
+}
+
+}  // namespace sim::guest

@@ -1,0 +1,130 @@
+// The phone's own binaries against the Linux build: each scenario runs once on
+// each, and the timelines must match line for line and every screenshot pixel
+// for pixel.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/Command.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scenario {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string library = std::string(VANTLE_IOS_PACKAGE_DIR) + "/Vantle.dylib";
+  std::vector<std::string> phoneArguments = {};  // for the Mach-O's run alone
+};
+
+std::string example(const char* name) { return std::string(VANTLE_SOURCE_DIR) + "/examples/" + name; }
+std::string variant(const char* name) { return std::string(VANTLE_IOS_VARIANTS_DIR) + "/" + name + "/Vantle.dylib"; }
+const std::vector<std::string> kLightBanner = {"--prefs", example("light-banner.plist"), "--battery", "21:19", "--tap",
+                                               "enable"};
+
+const std::vector<Scenario>& scenarios() {
+  static const std::vector<Scenario> table = {
+      {"LightBanner", {"--prefs", example("light-banner.plist"), "--battery", "21:19", "--tap", "enable"}},
+      {"DarkCapsule", {"--prefs", example("dark-capsule.plist"), "--battery", "21:19", "--tap", "dismiss"}},
+      {"CustomColours", {"--prefs", example("custom-colours.plist"), "--battery", "21:19"}},
+      {"QuickActionOff", {"--prefs", example("quick-action-off.plist"), "--battery", "21:19", "--tap", "battery-icon"}},
+      {"BannerSmall", {"--set", "toggleVantle=YES", "--device", "iphone-se-1", "--battery", "21:19"}},
+      {"BannerLarge", {"--set", "toggleVantle=YES", "--device", "iphone-12-pro-max", "--battery", "21:19"}},
+      {"CapsuleSmall",
+       {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-se-1", "--battery",
+        "21:19"}},
+      {"CapsuleLarge",
+       {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-12-pro-max", "--battery",
+        "21:19"}},
+      {"QuickActionSheet",
+       {"--set", "toggleVantle=YES", "--battery", "21:19", "--tap", "dismiss", "--tap", "battery-icon", "--tap",
+        "sheet-button", "--tap", "battery-icon", "--tap", "suspend"}},
+      {"AppProcess",
+       {"--set", "toggleVantle=YES", "--process", "/Applications/MobileSafari.app/MobileSafari", "--battery", "21:19"}},
+      {"LibraryOff", {"--battery", "21:19", "--tap", "battery-icon"}},
+      {"RootfulLayout", kLightBanner, std::string(VANTLE_IOS_PACKAGE_DIR) + "/rootful/Vantle.dylib"},
+      {"ChainedFixups", kLightBanner, variant("chained")},
+      {"UniversalDefaultSlice", kLightBanner, variant("universal")},
+      {"UniversalArm64eSlice", kLightBanner, variant("universal"), {"--arch", "arm64e"}},
+      {"Arm64eAlone", kLightBanner, variant("arm64e-only"), {"--arch", "arm64e"}},
+  };
+  return table;
+}
+
+// The timeline with the shots folder named alike, so two runs compare.
+std::string normalised(std::string out, const fs::path& shots) {
+  const std::string folder = shots.string();
+  for (size_t at = out.find(folder); at != std::string::npos; at = out.find(folder, at))
+    out.replace(at, folder.size(), "SHOTS");
+  return out;
+}
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// Whether two PNGs hold the same pixels.
+::testing::AssertionResult samePixels(const fs::path& a, const fs::path& b) {
+  Surface left(cairo_image_surface_create_from_png(a.c_str()), &cairo_surface_destroy);
+  Surface right(cairo_image_surface_create_from_png(b.c_str()), &cairo_surface_destroy);
+  if (cairo_surface_status(left.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_status(right.get()) != CAIRO_STATUS_SUCCESS)
+    return ::testing::AssertionFailure() << "cannot read " << a << " or " << b;
+  const int width = cairo_image_surface_get_width(left.get());
+  const int height = cairo_image_surface_get_height(left.get());
+  if (width != cairo_image_surface_get_width(right.get()) || height != cairo_image_surface_get_height(right.get()))
+    return ::testing::AssertionFailure() << a.filename() << ": the sizes differ";
+  cairo_surface_flush(left.get());
+  cairo_surface_flush(right.get());
+  const int stride = cairo_image_surface_get_stride(left.get());
+  const unsigned char* l = cairo_image_surface_get_data(left.get());
+  const unsigned char* r = cairo_image_surface_get_data(right.get());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width * 4; ++x)
+      if (l[y * stride + x] != r[y * stride + x])
+        return ::testing::AssertionFailure() << a.filename() << ": pixel (" << x / 4 << "," << y << ") differs";
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> pngsIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class BothWays : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(BothWays, SameTimelineAndPixels) {
+  const Scenario& scenario = GetParam();
+  const fs::path work = fs::temp_directory_path() / ("vantle-both-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  const fs::path linuxShots = work / "linux";
+  const fs::path phoneShots = work / "phone";
+
+  std::vector<std::string> linuxRun = scenario.arguments;
+  linuxRun.insert(linuxRun.end(), {"--library", VANTLE_LIBRARY_PATH, "--shots", linuxShots.string()});
+  std::vector<std::string> phoneRun = scenario.arguments;
+  phoneRun.insert(phoneRun.end(), {"--library", scenario.library, "--shots", phoneShots.string()});
+  phoneRun.insert(phoneRun.end(), scenario.phoneArguments.begin(), scenario.phoneArguments.end());
+  testcli::Result linux = testcli::run(linuxRun);
+  testcli::Result phone = testcli::run(phoneRun);
+
+  ASSERT_EQ(linux.status, 0) << linux.err;
+  ASSERT_EQ(phone.status, 0) << phone.err;
+  EXPECT_EQ(phone.err, linux.err);
+  EXPECT_EQ(normalised(phone.out, phoneShots), normalised(linux.out, linuxShots));
+  const std::vector<std::string> shots = pngsIn(linuxShots);
+  ASSERT_FALSE(shots.empty());
+  ASSERT_EQ(pngsIn(phoneShots), shots);
+  for (const std::string& shot : shots) EXPECT_TRUE(samePixels(linuxShots / shot, phoneShots / shot));
+  fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, BothWays, ::testing::ValuesIn(scenarios()),
+                         [](const ::testing::TestParamInfo<Scenario>& param) { return std::string(param.param.name); });
+
+}  // namespace

@@ -1,0 +1,256 @@
+// A phone binary that cannot be loaded is bad input: one line, status 2, no
+// timeline, and nothing left in $TMPDIR. A fault while it runs is one line and
+// status 3, with the timeline so far printed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/Command.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::string;
+
+Bytes phoneLibrary() { return testcli::slurp(fs::path(VANTLE_IOS_PACKAGE_DIR) / "Vantle.dylib"); }
+
+uint32_t word(const Bytes& bytes, size_t at) {
+  uint32_t value = 0;
+  std::memcpy(&value, bytes.data() + at, 4);
+  return value;
+}
+
+// The load command `cmd` of a 64-bit Mach-O, or npos.
+size_t loadCommand(const Bytes& file, uint32_t cmd) {
+  const uint32_t count = word(file, 16);
+  size_t at = 32;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (word(file, at) == cmd) return at;
+    at += word(file, at + 4);
+  }
+  return std::string::npos;
+}
+
+// A section's file offset and size, found by name in the segment commands.
+std::pair<uint32_t, uint64_t> section(const Bytes& file, const char* name) {
+  const uint32_t count = word(file, 16);
+  size_t at = 32;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (word(file, at) == 0x19) {  // LC_SEGMENT_64
+      const uint32_t sections = word(file, at + 64);
+      for (uint32_t s = 0; s < sections; ++s) {
+        const size_t header = at + 72 + s * 80;
+        if (std::strncmp(file.data() + header, name, 16) == 0) {
+          uint64_t size = 0;
+          std::memcpy(&size, file.data() + header + 40, 8);
+          return {word(file, header + 48), size};
+        }
+      }
+    }
+    at += word(file, at + 4);
+  }
+  return {0, 0};
+}
+
+Bytes truncated(Bytes file) { return file.substr(0, file.size() / 3); }
+
+Bytes otherCpu(Bytes file) {
+  const uint32_t x86_64 = 0x01000007;
+  std::memcpy(file.data() + 4, &x86_64, 4);
+  return file;
+}
+
+// Every mention of one import renamed, so the simulator has nothing for it.
+Bytes unknownImport(Bytes file) {
+  for (size_t at = file.find("_strcmp"); at != std::string::npos; at = file.find("_strcmp", at)) file[at + 6] = 'q';
+  return file;
+}
+
+// A bind's segment offset made as large as its number's bytes allow: past the
+// end of the 16 KiB segment it names. The bind opcodes are walked (the
+// public dyld opcode format) to find one whose offset has room for that.
+Bytes bindPastSegmentEnd(Bytes file) {
+  const size_t info = loadCommand(file, 0x80000022);  // LC_DYLD_INFO_ONLY
+  if (info == std::string::npos) return {};
+  const size_t begin = word(file, info + 16);
+  const size_t end = begin + word(file, info + 20);
+  auto byte = [&](size_t at) { return static_cast<unsigned char>(file[at]); };
+  auto skipNumber = [&](size_t at) {
+    while (at < end && (byte(at) & 0x80) != 0) ++at;
+    return at + 1;
+  };
+  for (size_t at = begin; at < end;) {
+    const unsigned opcode = byte(at) & 0xf0;
+    ++at;
+    switch (opcode) {
+      case 0x40:  // SET_SYMBOL_TRAILING_FLAGS_IMM: a C string follows
+        while (at < end && file[at] != 0) ++at;
+        ++at;
+        break;
+      case 0x20:
+      case 0x60:
+      case 0x80:
+      case 0xa0: at = skipNumber(at); break;
+      case 0xc0: at = skipNumber(skipNumber(at)); break;
+      case 0x70: {  // SET_SEGMENT_AND_OFFSET_ULEB
+        const size_t last = skipNumber(at) - 1;
+        if (last - at >= 1) {  // two bytes or more: up to 0x3fff or beyond
+          for (size_t i = at; i < last; ++i) file[i] = static_cast<char>(0xff);
+          file[last] = 0x7f;
+          return file;
+        }
+        at = last + 1;
+        break;
+      }
+      default: break;
+    }
+  }
+  return {};
+}
+
+// The library's code filled with one instruction, repeated: its initialiser,
+// entered with x0 = 0, runs into it first.
+Bytes codeOf(Bytes file, uint32_t instruction) {
+  auto [offset, size] = section(file, "__text");
+  if (size == 0) return {};
+  for (uint64_t at = 0; at + 4 <= size; at += 4) std::memcpy(file.data() + offset + at, &instruction, 4);
+  return file;
+}
+
+struct Broken {
+  const char* name;
+  std::function<Bytes(Bytes)> make;
+  const char* says;
+};
+
+class BrokenMachO : public ::testing::TestWithParam<Broken> {};
+
+// Runs vantle-sim on `library` with $TMPDIR set to an empty folder of its own.
+testcli::Result runWithOwnTemporaryFolder(const fs::path& library, const fs::path& temporary) {
+  fs::create_directories(temporary);
+  const std::string command = "TMPDIR=" + testcli::quote(temporary.string()) + " " + testcli::quote(VANTLE_SIM_PATH) +
+                              " run --set toggleVantle=YES --battery 21:20 --library " +
+                              testcli::quote(library.string());
+  const fs::path out = temporary.parent_path() / "out";
+  const fs::path err = temporary.parent_path() / "err";
+  testcli::Result result;
+  int raw = std::system((command + " >" + testcli::quote(out.string()) + " 2>" + testcli::quote(err.string())).c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = testcli::slurp(out);
+  result.err = testcli::slurp(err);
+  return result;
+}
+
+size_t lineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_P(BrokenMachO, OneLineStatusTwoAndNothingLeft) {
+  const Broken& broken = GetParam();
+  const fs::path work = fs::temp_directory_path() / ("vantle-broken-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work / "lib");
+  const Bytes made = broken.make(phoneLibrary());
+  ASSERT_FALSE(made.empty()) << "the fixture could not be made";
+  std::ofstream(work / "lib" / "Vantle.dylib", std::ios::binary) << made;
+  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "lib" / "TessavinKit.framework",
+           fs::copy_options::recursive);
+
+  testcli::Result result = runWithOwnTemporaryFolder(work / "lib" / "Vantle.dylib", work / "tmp");
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find(broken.says), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_empty(work / "tmp"));
+  fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenMachO,
+    ::testing::Values(Broken{"Truncated", truncated, "truncated"}, Broken{"OtherCpu", otherCpu, "another CPU"},
+                      Broken{"UnknownImport", unknownImport, "_strcmq from /usr/lib/libSystem.B.dylib"},
+                      Broken{"BindPastSegmentEnd", bindPastSegmentEnd, "bind"}),
+    [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.name); });
+
+TEST(UniversalFile, WithoutTheSliceAskedForIsRefused) {
+  const fs::path library = fs::path(VANTLE_IOS_VARIANTS_DIR) / "arm64e-only" / "Vantle.dylib";
+  for (const char* arch : {"", "arm64"}) {
+    std::vector<std::string> arguments = {"run", "--library", library.string()};
+    if (*arch != '\0') arguments.insert(arguments.end(), {"--arch", arch});
+    testcli::Result result = testcli::run(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("it holds no arm64 slice (it holds arm64e)"), std::string::npos) << result.err;
+  }
+}
+
+TEST(GuestFault, AMessageNobodyAnswersEndsTheRunAfterTheTimelineSoFar) {
+  // A selector the platform has nobody answer, as a library built against
+  // another iOS might send: the phone's runtime would end the process too.
+  const fs::path work = fs::temp_directory_path() / ("vantle-selector-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work / "lib");
+  Bytes made = phoneLibrary();
+  const std::string selector("defaultCenter\0", 14);
+  const size_t at = made.find(selector);
+  ASSERT_NE(at, std::string::npos);
+  made[at + 12] = 'x';
+  std::ofstream(work / "lib" / "Vantle.dylib", std::ios::binary) << made;
+  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "lib" / "TessavinKit.framework",
+           fs::copy_options::recursive);
+
+  testcli::Result result = runWithOwnTemporaryFolder(work / "lib" / "Vantle.dylib", work / "tmp");
+  EXPECT_EQ(result.status, 3) << result.err;
+  EXPECT_NE(result.out.find("0.000  launch SpringBoard\n"), std::string::npos) << result.out;
+  EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+  EXPECT_NE(
+      result.err.find(" in Vantle.dylib): +[NSNotificationCenter defaultCentex]: unrecognized selector sent to class"),
+      std::string::npos)
+      << result.err;
+  EXPECT_TRUE(fs::is_empty(work / "tmp"));
+  fs::remove_all(work);
+}
+
+struct Fault {
+  const char* name;
+  uint32_t instruction;
+  const char* says;
+};
+
+class GuestFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(GuestFault, OneLineStatusThreeAfterTheTimelineSoFar) {
+  const Fault& fault = GetParam();
+  const fs::path work = fs::temp_directory_path() / ("vantle-fault-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work / "lib");
+  const Bytes made = codeOf(phoneLibrary(), fault.instruction);
+  ASSERT_FALSE(made.empty());
+  std::ofstream(work / "lib" / "Vantle.dylib", std::ios::binary) << made;
+  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "lib" / "TessavinKit.framework",
+           fs::copy_options::recursive);
+
+  testcli::Result result = runWithOwnTemporaryFolder(work / "lib" / "Vantle.dylib", work / "tmp");
+  EXPECT_EQ(result.status, 3) << result.err;
+  EXPECT_EQ(result.out, "0.000  battery 21% unplugged\n");
+  EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+  EXPECT_EQ(result.err.rfind("vantle-sim: guest fault at 0x", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find(" in Vantle.dylib)"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(fault.says), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("while running the initialiser of Vantle.dylib"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_empty(work / "tmp"));
+  fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GuestFault,
+                         ::testing::Values(Fault{"Undefined", 0x00000000, "an undefined instruction"},
+                                           Fault{"BadAddress", 0xf9400000 /* ldr x0, [x0] */, "reading 8 bytes at 0x0"},
+                                           Fault{"CallToNothing", 0xd63f0000 /* blr x0 */,
+                                                 "branching to 0x0, which is neither guest code"},
+                                           Fault{"Trap", 0xd4200000 /* brk #0 */, "a breakpoint instruction"}),
+                         [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
+
+}  // namespace
