@@ -109,7 +109,7 @@ struct CpuHooks {
                        : number == kBreakpoint     ? "a breakpoint instruction (a trap in the code)"
                        : number == kSupervisorCall ? "a system call"
                                                    : "an exception";
-    fault(at, std::string(what) + " while " + cpu->activity());
+    fault(at, std::string(what) + std::to_string(number) + " " + std::to_string(readRegister(uc, UC_ARM64_REG_PSTATE)) + " while " + cpu->activity());
   }
 
   static bool invalidAccess(uc_engine* uc, uc_mem_type type, uint64_t address, int size, int64_t, void*) {
@@ -129,6 +129,9 @@ Cpu::Cpu() {
   uc_engine* uc = nullptr;
   if (uc_open(UC_ARCH_ARM64, UC_MODE_ARM, &uc) != UC_ERR_OK) fault(0, "the CPU emulator would not start");
   uc_ = uc;
+  // The model with pointer authentication, which arm64e code needs (it is off
+  // until enablePointerAuthentication).
+  uc_ctl_set_cpu_model(uc, UC_CPU_ARM64_MAX);
   HostPages::keepHeapMapped();
 
   auto* slots = static_cast<uint32_t*>(hostMemory(kTrapRegion));

@@ -263,8 +263,9 @@ class Loader {
         else
           std::memcpy(&value, slot, 8);
         value += static_cast<uint64_t>(image.slide);
+        value |= uint64_t{fixup.high8} << 56;
       }
-      value = signForGuest(value, fixup.authenticated);
+      value = signForGuest(value, fixup.signing, reinterpret_cast<uint64_t>(slot));
       std::memcpy(slot, &value, 8);
     }
     return true;
