@@ -12,6 +12,7 @@
 #include "sim/guest/Fault.hpp"
 #include "sim/guest/HostPages.hpp"
 #include "sim/guest/Images.hpp"
+#include "sim/guest/Pointers.hpp"
 
 namespace sim::guest {
 namespace {
@@ -72,6 +73,12 @@ constexpr std::array<int, 8> kXRegisters = {UC_ARM64_REG_X0, UC_ARM64_REG_X1, UC
 constexpr std::array<int, 8> kQRegisters = {UC_ARM64_REG_Q0, UC_ARM64_REG_Q1, UC_ARM64_REG_Q2, UC_ARM64_REG_Q3,
                                             UC_ARM64_REG_Q4, UC_ARM64_REG_Q5, UC_ARM64_REG_Q6, UC_ARM64_REG_Q7};
 
+// An address no pointer can hold: a failed authentication's error code (bits
+// 61-62) or a signature left on. Host addresses use the low 47 bits.
+bool failedAuthentication(uint64_t address) {
+  return pointerAuthenticationInUse() && withoutSignature(address) != address;
+}
+
 uint64_t readRegister(uc_engine* uc, int reg) {
   uint64_t value = 0;
   uc_reg_read(uc, reg, &value);
@@ -109,7 +116,7 @@ struct CpuHooks {
                        : number == kBreakpoint     ? "a breakpoint instruction (a trap in the code)"
                        : number == kSupervisorCall ? "a system call"
                                                    : "an exception";
-    fault(at, std::string(what) + std::to_string(number) + " " + std::to_string(readRegister(uc, UC_ARM64_REG_PSTATE)) + " while " + cpu->activity());
+    fault(at, std::string(what) + " while " + cpu->activity());
   }
 
   static bool invalidAccess(uc_engine* uc, uc_mem_type type, uint64_t address, int size, int64_t, void*) {
@@ -233,7 +240,14 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
     if (error >= UC_ERR_READ_UNMAPPED && error <= UC_ERR_FETCH_PROT)
       detail = std::string(accessVerb(lastAccess.type)) + " " + std::to_string(lastAccess.size) + " bytes at " +
                hex(lastAccess.address);
-    if (error == UC_ERR_FETCH_UNMAPPED || error == UC_ERR_FETCH_PROT) {
+    if (error >= UC_ERR_READ_UNMAPPED && error <= UC_ERR_FETCH_PROT && failedAuthentication(lastAccess.address)) {
+      // An aut* that failed left its error code in the pointer's top bits.
+      detail = std::string(accessVerb(lastAccess.type)) + " " + hex(lastAccess.address) + ", a pointer to " +
+               hex(withoutSignature(lastAccess.address)) +
+               " whose signature does not match its key and discriminator (pointer authentication failed)";
+      uint64_t lr = readRegister(uc_, UC_ARM64_REG_LR);
+      if (lastAccess.type == UC_MEM_FETCH_UNMAPPED && isGuestAddress(lr - 4)) pc = lr - 4;
+    } else if (error == UC_ERR_FETCH_UNMAPPED || error == UC_ERR_FETCH_PROT) {
       detail = "branching to " + hex(lastAccess.address) + ", which is neither guest code nor a host function";
       // The branch itself left no trace but a call's return address: name the
       // call when it came from guest code.

@@ -78,7 +78,7 @@ class Cpu {
   };
   std::string activity() const;
 
-  uint64_t runSnippet(size_t instruction, size_t count, uint64_t x0, uint64_t x1);
+  uint64_t runSnippet(size_t instruction, uint64_t x0, uint64_t x1);
 
   uc_struct* uc_ = nullptr;
   uint64_t snippets_ = 0;

@@ -44,12 +44,14 @@ uint32_t msr(const SystemRegister& r, uint32_t rt) {
   return 0xd5000000u | r.op0 << 19 | r.op1 << 16 | r.crn << 12 | r.crm << 8 | r.op2 << 5 | rt;
 }
 constexpr uint32_t kIsb = 0xd5033fdf;
-// pacia, pacib, pacda, pacdb x0, x1, then autia .. autdb x0, x1.
+constexpr uint32_t kRet = 0xd65f03c0;
+// pacia, pacib, pacda, pacdb x0, x1, then autia .. autdb x0, x1; each followed
+// by a return.
 constexpr uint32_t kPac = 0xdac10020;
 constexpr uint32_t kAut = 0xdac11020;
 constexpr size_t kSetup = 0;
-constexpr size_t kSign = 3;
-constexpr size_t kAuthenticate = 7;
+constexpr size_t kSign = 4;
+constexpr size_t kAuthenticate = 12;
 constexpr size_t kSnippetPage = 0x1000;
 
 uint64_t readSystem(uc_engine* uc, const SystemRegister& r) {
@@ -73,9 +75,11 @@ void Cpu::enablePointerAuthentication() {
   code[kSetup] = msr(kSctlrEl1, 0);
   code[kSetup + 1] = msr(kTcrEl1, 1);
   code[kSetup + 2] = kIsb;
+  code[kSetup + 3] = kRet;
   for (uint32_t key = 0; key < 4; ++key) {
-    code[kSign + key] = kPac | key << 10;
-    code[kAuthenticate + key] = kAut | key << 10;
+    code[kSign + 2 * key] = kPac | key << 10;
+    code[kAuthenticate + 2 * key] = kAut | key << 10;
+    code[kSign + 2 * key + 1] = code[kAuthenticate + 2 * key + 1] = kRet;
   }
   snippets_ = reinterpret_cast<uint64_t>(page);
   map(snippets_, kSnippetPage, UC_PROT_READ | UC_PROT_EXEC);
@@ -91,35 +95,29 @@ void Cpu::enablePointerAuthentication() {
   const uint64_t tcr = (readSystem(uc_, kTcrEl1) & ~uint64_t{0x3f}) | (64 - kAddressBits);
   // The control registers are written by the CPU itself, so that it takes
   // them into account for the code it runs next.
-  runSnippet(kSetup, 3, readSystem(uc_, kSctlrEl1) | kSctlrBits, tcr);
+  runSnippet(kSetup, readSystem(uc_, kSctlrEl1) | kSctlrBits, tcr);
 }
 
 uint64_t Cpu::signPointer(uint64_t pointer, int key, uint64_t modifier) {
   if (snippets_ == 0) return pointer;
-  return runSnippet(kSign + static_cast<size_t>(key & 3), 1, pointer, modifier);
+  return runSnippet(kSign + 2 * static_cast<size_t>(key & 3), pointer, modifier);
 }
 
 std::optional<uint64_t> Cpu::authenticatePointer(uint64_t pointer, int key, uint64_t modifier) {
   if (snippets_ == 0) return pointer;
-  const uint64_t plain = runSnippet(kAuthenticate + static_cast<size_t>(key & 3), 1, pointer, modifier);
+  const uint64_t plain = runSnippet(kAuthenticate + 2 * static_cast<size_t>(key & 3), pointer, modifier);
   if ((plain >> kAddressBits) != 0) return std::nullopt;
   return plain;
 }
 
-uint64_t Cpu::runSnippet(size_t instruction, size_t count, uint64_t x0, uint64_t x1) {
-  // The snippet may run inside a trap handler: what it changes is put back.
-  const int saved[] = {UC_ARM64_REG_PC, UC_ARM64_REG_X0, UC_ARM64_REG_X1};
-  uint64_t before[3] = {};
-  for (size_t i = 0; i < 3; ++i) uc_reg_read(uc_, saved[i], &before[i]);
-  uc_reg_write(uc_, UC_ARM64_REG_X0, &x0);
-  uc_reg_write(uc_, UC_ARM64_REG_X1, &x1);
-  const uint64_t start = snippets_ + 4 * instruction;
-  if (uc_emu_start(uc_, start, start + 4 * count, 0, count) != UC_ERR_OK)
-    fault(start, "the CPU's pointer authentication instruction did not run");
-  uint64_t result = 0;
-  uc_reg_read(uc_, UC_ARM64_REG_X0, &result);
-  for (size_t i = 0; i < 3; ++i) uc_reg_write(uc_, saved[i], &before[i]);
-  return result;
+// Run as any call into the guest, so that it nests inside a trap handler as
+// those do (Unicorn's stop address is the same for all of them).
+uint64_t Cpu::runSnippet(size_t instruction, uint64_t x0, uint64_t x1) {
+  Frame frame;
+  frame.x[0] = x0;
+  frame.x[1] = x1;
+  call(snippets_ + 4 * instruction, frame, "signing or authenticating a pointer for the host");
+  return frame.x[0];
 }
 
 }  // namespace sim::guest

@@ -64,6 +64,9 @@ class Loader {
 
   bool load(std::string* error) {
     if (read(library_, error) == kFailed) return false;
+    // An arm64e process: the platform signs what it hands guest code from here on.
+    for (const Pending& image : plan_)
+      if (image.file.architecture == "arm64e") usePointerAuthentication();
     for (Pending& image : plan_)
       if (!place(image, error) || !fixUp(image, error)) {
         release();
