@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "cli/Command.hpp"
+#include "phone-binary/Slices.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::string;
 
-Bytes phoneLibrary() { return testcli::slurp(fs::path(VANTLE_IOS_PACKAGE_DIR) / "Vantle.dylib"); }
+// The package's arm64 slice, thin.
+Bytes phoneLibrary() { return phonebinary::packageLibrarySlice(phonebinary::kArm64); }
 
 uint32_t word(const Bytes& bytes, size_t at) {
   uint32_t value = 0;
