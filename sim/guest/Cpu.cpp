@@ -73,10 +73,12 @@ constexpr std::array<int, 8> kXRegisters = {UC_ARM64_REG_X0, UC_ARM64_REG_X1, UC
 constexpr std::array<int, 8> kQRegisters = {UC_ARM64_REG_Q0, UC_ARM64_REG_Q1, UC_ARM64_REG_Q2, UC_ARM64_REG_Q3,
                                             UC_ARM64_REG_Q4, UC_ARM64_REG_Q5, UC_ARM64_REG_Q6, UC_ARM64_REG_Q7};
 
-// An address no pointer can hold: a failed authentication's error code (bits
-// 61-62) or a signature left on. Host addresses use the low 47 bits.
+// What a failed aut* leaves: the plain address (host addresses use the low 47
+// bits) with an error code in bits 61-62 and nothing else above.
 bool failedAuthentication(uint64_t address) {
-  return pointerAuthenticationInUse() && withoutSignature(address) != address;
+  constexpr uint64_t kErrorCode = uint64_t{3} << 61;
+  const uint64_t above = address - withoutSignature(address);
+  return pointerAuthenticationInUse() && above != 0 && (above & ~kErrorCode) == 0;
 }
 
 uint64_t readRegister(uc_engine* uc, int reg) {
