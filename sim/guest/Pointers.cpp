@@ -37,7 +37,8 @@ uint64_t signForGuest(uint64_t pointer, const PointerSigning& signing, uint64_t 
 uint64_t authenticateFromGuest(uint64_t pointer, const PointerSigning& signing, const std::string& what,
                                uint64_t storedAt) {
   if (!inUse() || !signing.on || pointer == 0) return pointer;
-  std::optional<uint64_t> plain = Cpu::instance().authenticatePointer(pointer, signing.key, modifier(signing, storedAt));
+  std::optional<uint64_t> plain =
+      Cpu::instance().authenticatePointer(pointer, signing.key, modifier(signing, storedAt));
   if (!plain) fault(pointer, what + " is not signed as the platform expects (pointer authentication failed)");
   return *plain;
 }

@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Schemas, Arm64eSlice,
                          ::testing::Values(WrongSigning{"Discriminator", kDiversity, uint64_t{0x1234} << 32},
                                            WrongSigning{"KeyIB", kKey, uint64_t{1} << 49},
                                            WrongSigning{"NoAddressDiversity", kAddressDiversity, 0}),
-                         [](const ::testing::TestParamInfo<WrongSigning>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<WrongSigning>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
