@@ -55,6 +55,11 @@ struct BlockLiteral {
   uint64_t invoke;
   const uint64_t* descriptor;
 };
+// With pointer authentication the invoke pointer is signed with key IA and the
+// isa with DA and the runtime's discriminator for isa (0x6ae1), each blended
+// with the field's address.
+constexpr PointerSigning kBlockInvokeSigning{true, 0, true, 0};
+constexpr PointerSigning kBlockIsaSigning{true, 2, true, 0x6ae1};
 constexpr int kHasCopyDispose = 1 << 25;
 constexpr int kHasSignature = 1 << 30;
 constexpr int kIsGlobal = 1 << 28;
@@ -74,8 +79,7 @@ std::string blockSignature(const BlockLiteral& block) {
 
 }  // namespace
 
-HostFunction hostCallable(uint64_t signedGuest, const std::string& encoding) {
-  const uint64_t guest = authenticateFromGuest(signedGuest);
+HostFunction hostCallable(uint64_t guest, const std::string& encoding) {
   if (guest == 0) return nullptr;
   auto key = std::make_pair(guest, encoding);
   auto& functions = guestFunctions();
@@ -105,7 +109,7 @@ std::optional<uint64_t> guestCodeOf(HostFunction host) {
 
 uint64_t guestCallable(HostFunction host, const std::string& encoding, const std::string& name) {
   if (host == nullptr) return 0;
-  if (std::optional<uint64_t> guest = guestCodeOf(host)) return signForGuest(*guest, true);
+  if (std::optional<uint64_t> guest = guestCodeOf(host)) return *guest;
   static auto* traps = new std::map<std::pair<HostFunction, std::string>, uint64_t>;
   auto key = std::make_pair(host, encoding);
   if (auto found = traps->find(key); found != traps->end()) return found->second;
@@ -118,16 +122,21 @@ uint64_t guestCallable(HostFunction host, const std::string& encoding, const std
     cpu.returnFromTrap(frame);
   });
   traps->emplace(key, trap);
-  return signForGuest(trap, true);
+  return trap;
 }
 
 void* hostBlockFor(void* block) {
   if (block == nullptr) return nullptr;
   auto* literal = static_cast<BlockLiteral*>(block);
-  if (!isGuestAddress(authenticateFromGuest(literal->invoke))) return block;
-  HostFunction invoke = hostCallable(literal->invoke, blockSignature(*literal));
+  if (!isGuestAddress(withoutSignature(literal->invoke))) return block;
+  const auto at = [](const auto& field) { return reinterpret_cast<uint64_t>(&field); };
+  const uint64_t guestInvoke =
+      authenticateFromGuest(literal->invoke, kBlockInvokeSigning, "a block's invoke pointer", at(literal->invoke));
+  const uint64_t isa = authenticateFromGuest(reinterpret_cast<uint64_t>(literal->isa), kBlockIsaSigning,
+                                             "a block's isa pointer", at(literal->isa));
+  HostFunction invoke = hostCallable(guestInvoke, blockSignature(*literal));
   if (invoke == nullptr)
-    fault(literal->invoke, "a block whose signature '" + blockSignature(*literal) + "' cannot be passed");
+    fault(guestInvoke, "a block whose signature '" + blockSignature(*literal) + "' cannot be passed");
   // The copy carries the captured values too (the descriptor gives the size),
   // as the guest's invoke reads them from the block it is given. A global
   // block's copy is made once; any other lives on, as the host may keep it.
@@ -138,7 +147,9 @@ void* hostBlockFor(void* block) {
   size = std::clamp<size_t>(size, sizeof(BlockLiteral), kLargestBlock);
   auto copy = std::make_unique<unsigned char[]>(size);
   std::memcpy(copy.get(), block, size);
+  // The copy is the host's: its pointers are plain.
   reinterpret_cast<BlockLiteral*>(copy.get())->invoke = reinterpret_cast<uint64_t>(invoke);
+  reinterpret_cast<BlockLiteral*>(copy.get())->isa = reinterpret_cast<void*>(isa);
   void* made = copy.get();
   if (global)
     copies->emplace(block, std::move(copy));

@@ -6,9 +6,9 @@
 // a trap. Each is made once per function and kept for the life of the process,
 // as the runtime keeps implementations.
 //
-// Pointer authentication has its one place here: what the guest hands in is
-// authenticated and what it is handed is signed in guestCallable/hostCallable
-// (with the keys of an arm64e process; plain pointers on arm64).
+// Addresses here are plain: the callers authenticate what the guest hands in and
+// sign what it is handed (Pointers.hpp), except a block's fields, which
+// hostBlockFor authenticates itself.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -12,6 +12,7 @@
 #include "sim/guest/Fault.hpp"
 #include "sim/guest/HostPages.hpp"
 #include "sim/guest/Images.hpp"
+#include "sim/guest/Pointers.hpp"
 
 namespace sim::guest {
 namespace {
@@ -72,6 +73,14 @@ constexpr std::array<int, 8> kXRegisters = {UC_ARM64_REG_X0, UC_ARM64_REG_X1, UC
 constexpr std::array<int, 8> kQRegisters = {UC_ARM64_REG_Q0, UC_ARM64_REG_Q1, UC_ARM64_REG_Q2, UC_ARM64_REG_Q3,
                                             UC_ARM64_REG_Q4, UC_ARM64_REG_Q5, UC_ARM64_REG_Q6, UC_ARM64_REG_Q7};
 
+// What a failed aut* leaves: the plain address (host addresses use the low 47
+// bits) with an error code in bits 61-62 and nothing else above.
+bool failedAuthentication(uint64_t address) {
+  constexpr uint64_t kErrorCode = uint64_t{3} << 61;
+  const uint64_t above = address - withoutSignature(address);
+  return pointerAuthenticationInUse() && above != 0 && (above & ~kErrorCode) == 0;
+}
+
 uint64_t readRegister(uc_engine* uc, int reg) {
   uint64_t value = 0;
   uc_reg_read(uc, reg, &value);
@@ -129,6 +138,9 @@ Cpu::Cpu() {
   uc_engine* uc = nullptr;
   if (uc_open(UC_ARCH_ARM64, UC_MODE_ARM, &uc) != UC_ERR_OK) fault(0, "the CPU emulator would not start");
   uc_ = uc;
+  // The model with pointer authentication, which arm64e code needs (it is off
+  // until enablePointerAuthentication).
+  uc_ctl_set_cpu_model(uc, UC_CPU_ARM64_MAX);
   HostPages::keepHeapMapped();
 
   auto* slots = static_cast<uint32_t*>(hostMemory(kTrapRegion));
@@ -230,7 +242,14 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
     if (error >= UC_ERR_READ_UNMAPPED && error <= UC_ERR_FETCH_PROT)
       detail = std::string(accessVerb(lastAccess.type)) + " " + std::to_string(lastAccess.size) + " bytes at " +
                hex(lastAccess.address);
-    if (error == UC_ERR_FETCH_UNMAPPED || error == UC_ERR_FETCH_PROT) {
+    if (error >= UC_ERR_READ_UNMAPPED && error <= UC_ERR_FETCH_PROT && failedAuthentication(lastAccess.address)) {
+      // An aut* that failed left its error code in the pointer's top bits.
+      detail = std::string(accessVerb(lastAccess.type)) + " " + hex(lastAccess.address) + ", a pointer to " +
+               hex(withoutSignature(lastAccess.address)) +
+               " whose signature does not match its key and discriminator (pointer authentication failed)";
+      uint64_t lr = readRegister(uc_, UC_ARM64_REG_LR);
+      if (lastAccess.type == UC_MEM_FETCH_UNMAPPED && isGuestAddress(lr - 4)) pc = lr - 4;
+    } else if (error == UC_ERR_FETCH_UNMAPPED || error == UC_ERR_FETCH_PROT) {
       detail = "branching to " + hex(lastAccess.address) + ", which is neither guest code nor a host function";
       // The branch itself left no trace but a call's return address: name the
       // call when it came from guest code.

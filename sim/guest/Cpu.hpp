@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "sim/guest/Frame.hpp"
@@ -44,6 +45,15 @@ class Cpu {
   // default, running that function for the host.
   void call(uint64_t function, Frame& frame, const std::string& what = {});
 
+  // Pointer authentication as an arm64e process has it: keys set and the
+  // instructions enabled for keys IA, IB, DA and DB (until then they leave
+  // pointers as they are, as on arm64). Signing and authenticating for the
+  // host run the CPU's own instruction, so both sides agree bit for bit.
+  void enablePointerAuthentication();
+  uint64_t signPointer(uint64_t pointer, int key, uint64_t modifier);
+  // The plain pointer, or nothing when the signature does not match.
+  std::optional<uint64_t> authenticatePointer(uint64_t pointer, int key, uint64_t modifier);
+
   // Inside a trap handler: the caller's arguments, and writing its results.
   Frame argumentsAtTrap();
   void returnFromTrap(const Frame& results);
@@ -68,7 +78,10 @@ class Cpu {
   };
   std::string activity() const;
 
+  uint64_t runSnippet(size_t instruction, uint64_t x0, uint64_t x1);
+
   uc_struct* uc_ = nullptr;
+  uint64_t snippets_ = 0;
   uint64_t trapBase_ = 0;
   size_t trapCount_ = 0;
   uint64_t stackTop_ = 0;

@@ -44,7 +44,6 @@ const std::unordered_map<std::string, Function>& functions() {
       {"CFPreferencesAppSynchronize", {host(&CFPreferencesAppSynchronize), "C^v"}},
       {"CFPreferencesCopyAppValue", {host(&CFPreferencesCopyAppValue), "^v^v^v"}},
       {"CFRelease", {host(&CFRelease), "v^v"}},
-      {"CFStringGetCString", {host(&CFStringGetCString), "C^v*qI"}},
       {"CFStringGetLength", {host(&CFStringGetLength), "q^v"}},
       {"CFStringGetTypeID", {host(&CFStringGetTypeID), "Q"}},
       {"class_addIvar", {host(&class_addIvar), "B#*QC*"}},

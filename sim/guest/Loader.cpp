@@ -64,6 +64,9 @@ class Loader {
 
   bool load(std::string* error) {
     if (read(library_, error) == kFailed) return false;
+    if (!oneArchitecture(error)) return false;
+    // An arm64e process: the platform signs what it hands guest code from here on.
+    if (plan_.back().file.architecture == "arm64e") usePointerAuthentication();
     for (Pending& image : plan_)
       if (!place(image, error) || !fixUp(image, error)) {
         release();
@@ -76,6 +79,18 @@ class Loader {
 
  private:
   std::string named(const std::filesystem::path& path) const { return "'" + path.filename().string() + "'"; }
+
+  // As dyld, which loads no arm64 code into an arm64e process nor arm64e code
+  // into an arm64 one (whose pointers nobody would sign).
+  bool oneArchitecture(std::string* error) const {
+    for (const Pending& image : plan_)
+      if ((image.file.architecture == "arm64e") != (plan_.back().file.architecture == "arm64e")) {
+        *error = named(image.path) + " is " + image.file.architecture + " code, which cannot be loaded with " +
+                 plan_.back().file.architecture + " code from " + named(plan_.back().path);
+        return false;
+      }
+    return true;
+  }
 
   // Reads an image and, before it, what it links.
   int read(const std::filesystem::path& path, std::string* error) {
@@ -263,8 +278,9 @@ class Loader {
         else
           std::memcpy(&value, slot, 8);
         value += static_cast<uint64_t>(image.slide);
+        value |= uint64_t{fixup.high8} << 56;
       }
-      value = signForGuest(value, fixup.authenticated);
+      value = signForGuest(value, fixup.signing, reinterpret_cast<uint64_t>(slot));
       std::memcpy(slot, &value, 8);
     }
     return true;

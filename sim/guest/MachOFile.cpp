@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "sim/guest/Arm64eChains.hpp"
+
 namespace sim::guest {
 namespace {
 
@@ -85,17 +87,42 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
   return true;
 }
 
+// arm64e chains, which LLVM reads the starts and imports of but does not walk.
+// Nothing when the image's chains are in another format.
+std::optional<bool> readArm64eFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
+  auto segments = file.getChainedFixupsSegments();
+  if (!segments) {
+    *error = "its chained fixups are malformed: " + message(segments.takeError());
+    return false;
+  }
+  std::vector<ChainStarts> starts;
+  for (const llvm::object::ChainedFixupsSegment& segment : segments->second)
+    starts.push_back({segment.Header.segment_offset, segment.Header.page_size, segment.Header.pointer_format,
+                      segment.PageStarts});
+  if (starts.empty() || starts.front().pointerFormat != kChainedPointerArm64e) return std::nullopt;
+  auto targets = file.getDyldChainedFixupTargets();
+  if (!targets) {
+    *error = "its chained imports are malformed: " + message(targets.takeError());
+    return false;
+  }
+  std::vector<ChainImport> imports;
+  for (llvm::object::ChainedFixupTarget& target : *targets)
+    imports.push_back({target.symbolName().str(), target.libOrdinal(), static_cast<int64_t>(target.addend()),
+                       target.weakImport()});
+  return walkArm64eChains(starts, imports, out, error);
+}
+
 bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
   llvm::Error failure = llvm::Error::success();
   bool chained = false;
   for (const MachOObjectFile::LoadCommandInfo& command : file.load_commands())
     chained = chained || command.C.cmd == MachO::LC_DYLD_CHAINED_FIXUPS;
   if (chained) {
+    if (std::optional<bool> arm64e = readArm64eFixups(file, out, error)) return *arm64e;
     for (const llvm::object::MachOChainedFixupEntry& entry : file.fixupTable(failure)) {
       MachOFixup fixup;
       fixup.address = entry.address();
       fixup.isBind = entry.isBind();
-      fixup.authenticated = (entry.rawValue() >> 63) != 0;
       if (fixup.isBind) {
         fixup.symbol = entry.symbolName().str();
         fixup.ordinal = entry.ordinal();

@@ -21,18 +21,29 @@ struct MachOSegment {
   uint32_t protections = 0;  // VM_PROT_* bits, which match the CPU's
 };
 
+// A pointer authentication schema: the key (0 IA, 1 IB, 2 DA, 3 DB), the
+// 16-bit discriminator, and whether the pointer's own address is blended in.
+struct PointerSigning {
+  bool on = false;
+  int key = 0;
+  bool addressDiversity = false;
+  uint16_t diversity = 0;
+};
+
 struct MachOFixup {
   uint64_t address = 0;  // unslid address of the pointer to write
   bool isBind = false;
-  // A rebase: the unslid address the pointer is to hold.
+  // A rebase: the unslid address the pointer is to hold, and a top byte to
+  // set in it.
   uint64_t target = 0;
+  uint8_t high8 = 0;
   // A bind: the symbol, the ordinal of the library it is expected from, an addend.
   std::string symbol;
   int ordinal = 0;
   int64_t addend = 0;
   bool weakImport = false;
-  // arm64e: the pointer is to be signed (see Bridge.hpp).
-  bool authenticated = false;
+  // arm64e: how the pointer is to be signed, when it is (see Pointers.hpp).
+  PointerSigning signing;
 };
 
 struct MachOFile {

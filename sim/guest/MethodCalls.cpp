@@ -6,6 +6,7 @@
 #include "objc/runtime.hpp"
 #include "sim/guest/Bridge.hpp"
 #include "sim/guest/Fault.hpp"
+#include "sim/guest/Pointers.hpp"
 #include "sim/guest/RuntimeCalls.hpp"
 
 namespace sim::guest {
@@ -17,7 +18,9 @@ std::string methodName(Class cls, SEL sel) {
 
 namespace {
 
-IMP hostImplementation(Cpu& cpu, uint64_t guest, const char* types, Class cls, SEL sel) {
+IMP hostImplementation(Cpu& cpu, uint64_t signedGuest, const char* types, Class cls, SEL sel) {
+  const uint64_t guest =
+      authenticateFromGuest(signedGuest, kFunctionSigning, "the implementation given for " + methodName(cls, sel));
   if (guest == 0) return nullptr;
   HostFunction host = hostCallable(guest, types != nullptr ? types : "");
   if (host == nullptr)
@@ -26,8 +29,11 @@ IMP hostImplementation(Cpu& cpu, uint64_t guest, const char* types, Class cls, S
   return reinterpret_cast<IMP>(host);
 }
 
+// Signed as the runtime hands out implementations.
 uint64_t guestImplementation(IMP host, const char* types, Class cls, SEL sel) {
-  return guestCallable(reinterpret_cast<HostFunction>(host), types != nullptr ? types : "", methodName(cls, sel));
+  return signForGuest(
+      guestCallable(reinterpret_cast<HostFunction>(host), types != nullptr ? types : "", methodName(cls, sel)),
+      kFunctionSigning);
 }
 
 }  // namespace

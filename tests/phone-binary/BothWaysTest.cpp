@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,32 +28,54 @@ std::string variant(const char* name) { return std::string(VANTLE_IOS_VARIANTS_D
 const std::vector<std::string> kLightBanner = {"--prefs", example("light-banner.plist"), "--battery", "21:19", "--tap",
                                                "enable"};
 
+// Names made for the arm64e rows, kept for the life of the test program.
+std::deque<std::string>& arm64eNames() {
+  static auto* names = new std::deque<std::string>;
+  return *names;
+}
+
+// Every scenario runs on the package's universal file as loaded by default
+// (its arm64 slice) and again on its arm64e slice, pointers authenticated.
+std::vector<Scenario> onBothSlices(std::vector<Scenario> table) {
+  const size_t count = table.size();
+  for (size_t i = 0; i < count; ++i) {
+    Scenario arm64e = table[i];
+    arm64e.name = arm64eNames().emplace_back(std::string(table[i].name) + "Arm64e").c_str();
+    arm64e.phoneArguments.insert(arm64e.phoneArguments.end(), {"--arch", "arm64e"});
+    table.push_back(std::move(arm64e));
+  }
+  return table;
+}
+
 const std::vector<Scenario>& scenarios() {
-  static const std::vector<Scenario> table = {
-      {"LightBanner", {"--prefs", example("light-banner.plist"), "--battery", "21:19", "--tap", "enable"}},
-      {"DarkCapsule", {"--prefs", example("dark-capsule.plist"), "--battery", "21:19", "--tap", "dismiss"}},
-      {"CustomColours", {"--prefs", example("custom-colours.plist"), "--battery", "21:19"}},
-      {"QuickActionOff", {"--prefs", example("quick-action-off.plist"), "--battery", "21:19", "--tap", "battery-icon"}},
-      {"BannerSmall", {"--set", "toggleVantle=YES", "--device", "iphone-se-1", "--battery", "21:19"}},
-      {"BannerLarge", {"--set", "toggleVantle=YES", "--device", "iphone-12-pro-max", "--battery", "21:19"}},
-      {"CapsuleSmall",
-       {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-se-1", "--battery",
-        "21:19"}},
-      {"CapsuleLarge",
-       {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-12-pro-max", "--battery",
-        "21:19"}},
-      {"QuickActionSheet",
-       {"--set", "toggleVantle=YES", "--battery", "21:19", "--tap", "dismiss", "--tap", "battery-icon", "--tap",
-        "sheet-button", "--tap", "battery-icon", "--tap", "suspend"}},
-      {"AppProcess",
-       {"--set", "toggleVantle=YES", "--process", "/Applications/MobileSafari.app/MobileSafari", "--battery", "21:19"}},
-      {"LibraryOff", {"--battery", "21:19", "--tap", "battery-icon"}},
-      {"RootfulLayout", kLightBanner, std::string(VANTLE_IOS_PACKAGE_DIR) + "/rootful/Vantle.dylib"},
-      {"ChainedFixups", kLightBanner, variant("chained")},
-      {"UniversalDefaultSlice", kLightBanner, variant("universal")},
-      {"UniversalArm64eSlice", kLightBanner, variant("universal"), {"--arch", "arm64e"}},
-      {"Arm64eAlone", kLightBanner, variant("arm64e-only"), {"--arch", "arm64e"}},
-  };
+  static const std::vector<Scenario> table = [] {
+    std::vector<Scenario> rows = onBothSlices({
+        {"LightBanner", {"--prefs", example("light-banner.plist"), "--battery", "21:19", "--tap", "enable"}},
+        {"DarkCapsule", {"--prefs", example("dark-capsule.plist"), "--battery", "21:19", "--tap", "dismiss"}},
+        {"CustomColours", {"--prefs", example("custom-colours.plist"), "--battery", "21:19"}},
+        {"QuickActionOff",
+         {"--prefs", example("quick-action-off.plist"), "--battery", "21:19", "--tap", "battery-icon"}},
+        {"BannerSmall", {"--set", "toggleVantle=YES", "--device", "iphone-se-1", "--battery", "21:19"}},
+        {"BannerLarge", {"--set", "toggleVantle=YES", "--device", "iphone-12-pro-max", "--battery", "21:19"}},
+        {"CapsuleSmall",
+         {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-se-1", "--battery",
+          "21:19"}},
+        {"CapsuleLarge",
+         {"--set", "toggleVantle=YES", "--set", "vantleInterfaceStyle=1", "--device", "iphone-12-pro-max", "--battery",
+          "21:19"}},
+        {"QuickActionSheet",
+         {"--set", "toggleVantle=YES", "--battery", "21:19", "--tap", "dismiss", "--tap", "battery-icon", "--tap",
+          "sheet-button", "--tap", "battery-icon", "--tap", "suspend"}},
+        {"AppProcess",
+         {"--set", "toggleVantle=YES", "--process", "/Applications/MobileSafari.app/MobileSafari", "--battery",
+          "21:19"}},
+        {"LibraryOff", {"--battery", "21:19", "--tap", "battery-icon"}},
+        {"RootfulLayout", kLightBanner, std::string(VANTLE_IOS_PACKAGE_DIR) + "/rootful/Vantle.dylib"},
+    });
+    rows.push_back({"ChainedFixups", kLightBanner, variant("chained")});
+    rows.push_back({"Arm64eAlone", kLightBanner, variant("arm64e-only"), {"--arch", "arm64e"}});
+    return rows;
+  }();
   return table;
 }
 

@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "cli/Command.hpp"
+#include "phone-binary/Slices.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::string;
 
-Bytes phoneLibrary() { return testcli::slurp(fs::path(VANTLE_IOS_PACKAGE_DIR) / "Vantle.dylib"); }
+// The package's arm64 slice, thin.
+Bytes phoneLibrary() { return phonebinary::packageLibrarySlice(phonebinary::kArm64); }
 
 uint32_t word(const Bytes& bytes, size_t at) {
   uint32_t value = 0;
@@ -185,6 +187,29 @@ TEST(UniversalFile, WithoutTheSliceAskedForIsRefused) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("it holds no arm64 slice (it holds arm64e)"), std::string::npos) << result.err;
   }
+}
+
+TEST(UniversalFile, AnArm64eLibraryWithAnArm64OnlyKitIsRefused) {
+  // dyld loads no arm64 code into an arm64e process.
+  const fs::path work = fs::temp_directory_path() / ("vantle-mixed-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::copy(fs::path(VANTLE_IOS_VARIANTS_DIR) / "arm64e-only" / "Vantle.dylib", work / "Vantle.dylib");
+  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "TessavinKit.framework",
+           fs::copy_options::recursive);
+  const fs::path kit = work / "TessavinKit.framework" / "TessavinKit";
+  const Bytes arm64Kit = phonebinary::sliceOf(testcli::slurp(kit), phonebinary::kArm64);
+  ASSERT_FALSE(arm64Kit.empty());
+  std::ofstream(kit, std::ios::binary | std::ios::trunc) << arm64Kit;
+
+  testcli::Result result = testcli::run({"run", "--library", (work / "Vantle.dylib").string(), "--arch", "arm64e"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find("'TessavinKit' is arm64 code, which cannot be loaded with arm64e code from 'Vantle.dylib'"),
+            std::string::npos)
+      << result.err;
+  fs::remove_all(work);
 }
 
 TEST(GuestFault, AMessageNobodyAnswersEndsTheRunAfterTheTimelineSoFar) {

@@ -1,0 +1,118 @@
+#include "sim/guest/Arm64eChains.hpp"
+
+#include <cstring>
+
+#include "sim/guest/Fault.hpp"
+
+namespace sim::guest {
+namespace {
+
+constexpr uint16_t kNoStart = 0xffff;
+constexpr uint16_t kMultipleStarts = 0x8000;
+constexpr uint64_t kStride = 8;
+
+uint64_t bits(uint64_t value, unsigned low, unsigned count) { return (value >> low) & ((uint64_t{1} << count) - 1); }
+
+// The file offset of 8 bytes at unslid `address`, if a segment holds them in the file.
+bool fileOffsetOf(const MachOFile& file, uint64_t address, uint64_t* offset) {
+  for (const MachOSegment& segment : file.segments)
+    if (address >= segment.address && address + 8 <= segment.address + segment.fileSize) {
+      *offset = segment.fileOffset + (address - segment.address);
+      return *offset + 8 <= file.bytes.size();
+    }
+  return false;
+}
+
+class Walker {
+ public:
+  Walker(const std::vector<ChainImport>& imports, MachOFile& file, uint64_t imageStart)
+      : imports_(imports), file_(file), imageStart_(imageStart) {}
+
+  bool chain(uint64_t address, std::string* error) {
+    for (;;) {
+      uint64_t offset = 0;
+      if (!fileOffsetOf(file_, address, &offset)) {
+        *error = "a fixup chain runs outside the file's segments at " + hex(address);
+        return false;
+      }
+      uint64_t raw = 0;
+      std::memcpy(&raw, file_.bytes.data() + offset, 8);
+      if (!add(address, raw, error)) return false;
+      uint64_t next = bits(raw, 51, 11);
+      if (next == 0) return true;
+      address += next * kStride;
+    }
+  }
+
+ private:
+  bool add(uint64_t address, uint64_t raw, std::string* error) {
+    const bool authenticated = bits(raw, 63, 1) != 0;
+    MachOFixup fixup;
+    fixup.address = address;
+    fixup.isBind = bits(raw, 62, 1) != 0;
+    if (authenticated) {
+      fixup.signing.on = true;
+      fixup.signing.diversity = static_cast<uint16_t>(bits(raw, 32, 16));
+      fixup.signing.addressDiversity = bits(raw, 48, 1) != 0;
+      fixup.signing.key = static_cast<int>(bits(raw, 49, 2));
+    }
+    if (fixup.isBind) {
+      const uint64_t ordinal = bits(raw, 0, 16);
+      if (ordinal >= imports_.size()) {
+        *error = "a bind at " + hex(address) + " names import " + std::to_string(ordinal) + " of " +
+                 std::to_string(imports_.size());
+        return false;
+      }
+      const ChainImport& import = imports_[ordinal];
+      fixup.symbol = import.symbol;
+      fixup.ordinal = import.ordinal;
+      fixup.weakImport = import.weakImport;
+      fixup.addend = import.addend;
+      if (!authenticated) {
+        // 19 bits, sign-extended.
+        auto addend = static_cast<int64_t>(bits(raw, 32, 19) << 45) >> 45;
+        fixup.addend += addend;
+      }
+    } else if (authenticated) {
+      fixup.target = imageStart_ + bits(raw, 0, 32);
+    } else {
+      fixup.target = bits(raw, 0, 43);
+      fixup.high8 = static_cast<uint8_t>(bits(raw, 43, 8));
+    }
+    file_.fixups.push_back(std::move(fixup));
+    return true;
+  }
+
+  const std::vector<ChainImport>& imports_;
+  MachOFile& file_;
+  uint64_t imageStart_;
+};
+
+}  // namespace
+
+bool walkArm64eChains(const std::vector<ChainStarts>& starts, const std::vector<ChainImport>& imports,
+                      MachOFile& file, std::string* error) {
+  uint64_t imageStart = 0;
+  for (const MachOSegment& segment : file.segments)
+    if (segment.name == "__TEXT") imageStart = segment.address;
+  Walker walker(imports, file, imageStart);
+  for (const ChainStarts& segment : starts) {
+    if (segment.pointerFormat != kChainedPointerArm64e || segment.pageSize == 0) {
+      *error = "its chained fixups mix pointer formats (" + std::to_string(segment.pointerFormat) + ")";
+      return false;
+    }
+    for (size_t page = 0; page < segment.pageStarts.size(); ++page) {
+      const uint16_t start = segment.pageStarts[page];
+      if (start == kNoStart) continue;
+      if ((start & kMultipleStarts) != 0) {
+        *error = "its chained fixups have several starts in one page, which arm64e never has";
+        return false;
+      }
+      const uint64_t address = imageStart + segment.segmentOffset + page * segment.pageSize + start;
+      if (!walker.chain(address, error)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sim::guest
