@@ -10,6 +10,18 @@ using namespace testcli;
 
 namespace {
 
+// Every line: time with three decimals, two spaces, the event.
+void expectTimelineShape(const std::string& out) {
+  const std::regex shape(R"(\d+\.\d{3}  \S.*)");
+  size_t start = 0;
+  while (start < out.size()) {
+    const size_t end = out.find('\n', start);
+    const std::string line = out.substr(start, end - start);
+    EXPECT_TRUE(std::regex_match(line, shape)) << line;
+    start = end + 1;
+  }
+}
+
 TEST(Timeline, DefaultScenarioShowsTheBannerAtTwentyPercent) {
   Result r = run({"run", "--set", "toggleVantle=YES"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -32,15 +44,7 @@ TEST(Timeline, DefaultScenarioShowsTheBannerAtTwentyPercent) {
                                  "log \"Battery is below 20 percent\"",
                              }))
       << r.out;
-  // Every line: time with three decimals, two spaces, the event.
-  std::regex shape(R"(\d+\.\d{3}  \S.*)");
-  size_t start = 0;
-  while (start < r.out.size()) {
-    size_t end = r.out.find('\n', start);
-    std::string line = r.out.substr(start, end - start);
-    EXPECT_TRUE(std::regex_match(line, shape)) << line;
-    start = end + 1;
-  }
+  expectTimelineShape(r.out);
   EXPECT_TRUE(r.out.find("60.000  battery 24% unplugged") != std::string::npos) << "one percent a minute";
 }
 
@@ -54,14 +58,7 @@ TEST(Timeline, FileNamesWithControlCharactersStayOnOneLine) {
                   recording.string()});
   std::filesystem::remove_all(dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  std::regex shape(R"(\d+\.\d{3}  \S.*)");
-  size_t start = 0;
-  while (start < r.out.size()) {
-    size_t end = r.out.find('\n', start);
-    std::string line = r.out.substr(start, end - start);
-    EXPECT_TRUE(std::regex_match(line, shape)) << line;
-    start = end + 1;
-  }
+  expectTimelineShape(r.out);
   std::vector<std::string> lines = events(r.out);
   EXPECT_TRUE(contains(lines, "recording " + (dir / "run\\n\\x1B[31m.webp").string())) << r.out;
   EXPECT_TRUE(contains(lines, "screenshot " + (dir / "shots\\nin two/01-prompt-shown.png").string())) << r.out;
