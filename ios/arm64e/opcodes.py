@@ -27,25 +27,23 @@ class Stream:
         self.at += 1
         return value
 
-    def uleb(self):
+    def leb(self):
+        """A LEB128 number: its value without a sign, and the last byte and the
+        bit count read, which a signed reading needs."""
         value, shift = 0, 0
         while True:
             byte = self.byte()
             value |= (byte & 0x7F) << shift
             shift += 7
             if not byte & 0x80:
-                return value & MASK
+                return value, byte, shift
+
+    def uleb(self):
+        return self.leb()[0] & MASK
 
     def sleb(self):
-        value, shift = 0, 0
-        while True:
-            byte = self.byte()
-            value |= (byte & 0x7F) << shift
-            shift += 7
-            if not byte & 0x80:
-                if byte & 0x40:
-                    value -= 1 << shift
-                return value
+        value, last, shift = self.leb()
+        return value - (1 << shift) if last & 0x40 else value
 
     def cstring(self):
         end = self.data.find(b"\0", self.at)

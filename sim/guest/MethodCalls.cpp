@@ -36,27 +36,35 @@ uint64_t guestImplementation(IMP host, const char* types, Class cls, SEL sel) {
       kFunctionSigning);
 }
 
+// class_addMethod and class_replaceMethod take the same four arguments.
+struct MethodArguments {
+  Class cls;
+  SEL sel;
+  uint64_t implementation;
+  const char* types;
+};
+
+MethodArguments methodArguments(const Frame& frame) {
+  return {reinterpret_cast<Class>(frame.x[0]), reinterpret_cast<SEL>(frame.x[1]), frame.x[2],
+          reinterpret_cast<const char*>(frame.x[3])};
+}
+
 }  // namespace
 
 void addMethod(Cpu& cpu) {
-  Frame frame = cpu.argumentsAtTrap();
-  auto cls = reinterpret_cast<Class>(frame.x[0]);
-  auto sel = reinterpret_cast<SEL>(frame.x[1]);
-  auto types = reinterpret_cast<const char*>(frame.x[3]);
-  BOOL added = class_addMethod(cls, sel, hostImplementation(cpu, frame.x[2], types, cls, sel), types);
+  const MethodArguments m = methodArguments(cpu.argumentsAtTrap());
+  BOOL added = class_addMethod(m.cls, m.sel, hostImplementation(cpu, m.implementation, m.types, m.cls, m.sel), m.types);
   Frame result;
   result.x[0] = added ? 1 : 0;
   cpu.returnFromTrap(result);
 }
 
 void replaceMethod(Cpu& cpu) {
-  Frame frame = cpu.argumentsAtTrap();
-  auto cls = reinterpret_cast<Class>(frame.x[0]);
-  auto sel = reinterpret_cast<SEL>(frame.x[1]);
-  auto types = reinterpret_cast<const char*>(frame.x[3]);
-  IMP old = class_replaceMethod(cls, sel, hostImplementation(cpu, frame.x[2], types, cls, sel), types);
+  const MethodArguments m = methodArguments(cpu.argumentsAtTrap());
+  IMP old =
+      class_replaceMethod(m.cls, m.sel, hostImplementation(cpu, m.implementation, m.types, m.cls, m.sel), m.types);
   Frame result;
-  result.x[0] = guestImplementation(old, types, cls, sel);
+  result.x[0] = guestImplementation(old, m.types, m.cls, m.sel);
   cpu.returnFromTrap(result);
 }
 

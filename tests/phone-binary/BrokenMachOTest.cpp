@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/Command.hpp"
+#include "phone-binary/LibraryFolder.hpp"
 #include "phone-binary/Slices.hpp"
 
 namespace {
@@ -154,14 +155,11 @@ TEST_P(BrokenMachO, OneLineStatusTwoAndNothingLeft) {
   const Broken& broken = GetParam();
   const fs::path work = fs::temp_directory_path() / ("vantle-broken-" + std::to_string(::getpid()));
   fs::remove_all(work);
-  fs::create_directories(work / "lib");
   const Bytes made = broken.make(phoneLibrary());
   ASSERT_FALSE(made.empty()) << "the fixture could not be made";
-  std::ofstream(work / "lib" / "Vantle.dylib", std::ios::binary) << made;
-  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "lib" / "TessavinKit.framework",
-           fs::copy_options::recursive);
+  const fs::path library = phonebinary::placeLibrary(work / "lib", made);
 
-  testcli::Result result = runWithOwnTemporaryFolder(work / "lib" / "Vantle.dylib", work / "tmp");
+  testcli::Result result = runWithOwnTemporaryFolder(library, work / "tmp");
   EXPECT_EQ(result.status, 2) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(lineCount(result.err), 1u) << result.err;
@@ -193,10 +191,7 @@ TEST(UniversalFile, AnArm64eLibraryWithAnArm64OnlyKitIsRefused) {
   // dyld loads no arm64 code into an arm64e process.
   const fs::path work = fs::temp_directory_path() / ("vantle-mixed-" + std::to_string(::getpid()));
   fs::remove_all(work);
-  fs::create_directories(work);
-  fs::copy(fs::path(VANTLE_IOS_VARIANTS_DIR) / "arm64e-only" / "Vantle.dylib", work / "Vantle.dylib");
-  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "TessavinKit.framework",
-           fs::copy_options::recursive);
+  phonebinary::placeLibrary(work, testcli::slurp(fs::path(VANTLE_IOS_VARIANTS_DIR) / "arm64e-only" / "Vantle.dylib"));
   const fs::path kit = work / "TessavinKit.framework" / "TessavinKit";
   const Bytes arm64Kit = phonebinary::sliceOf(testcli::slurp(kit), phonebinary::kArm64);
   ASSERT_FALSE(arm64Kit.empty());
@@ -217,17 +212,14 @@ TEST(GuestFault, AMessageNobodyAnswersEndsTheRunAfterTheTimelineSoFar) {
   // another iOS might send: the phone's runtime would end the process too.
   const fs::path work = fs::temp_directory_path() / ("vantle-selector-" + std::to_string(::getpid()));
   fs::remove_all(work);
-  fs::create_directories(work / "lib");
   Bytes made = phoneLibrary();
   const std::string selector("defaultCenter\0", 14);
   const size_t at = made.find(selector);
   ASSERT_NE(at, std::string::npos);
   made[at + 12] = 'x';
-  std::ofstream(work / "lib" / "Vantle.dylib", std::ios::binary) << made;
-  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "lib" / "TessavinKit.framework",
-           fs::copy_options::recursive);
+  const fs::path library = phonebinary::placeLibrary(work / "lib", made);
 
-  testcli::Result result = runWithOwnTemporaryFolder(work / "lib" / "Vantle.dylib", work / "tmp");
+  testcli::Result result = runWithOwnTemporaryFolder(library, work / "tmp");
   EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_NE(result.out.find("0.000  launch SpringBoard\n"), std::string::npos) << result.out;
   EXPECT_EQ(lineCount(result.err), 1u) << result.err;
@@ -251,14 +243,11 @@ TEST_P(GuestFault, OneLineStatusThreeAfterTheTimelineSoFar) {
   const Fault& fault = GetParam();
   const fs::path work = fs::temp_directory_path() / ("vantle-fault-" + std::to_string(::getpid()));
   fs::remove_all(work);
-  fs::create_directories(work / "lib");
   const Bytes made = codeOf(phoneLibrary(), fault.instruction);
   ASSERT_FALSE(made.empty());
-  std::ofstream(work / "lib" / "Vantle.dylib", std::ios::binary) << made;
-  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "lib" / "TessavinKit.framework",
-           fs::copy_options::recursive);
+  const fs::path library = phonebinary::placeLibrary(work / "lib", made);
 
-  testcli::Result result = runWithOwnTemporaryFolder(work / "lib" / "Vantle.dylib", work / "tmp");
+  testcli::Result result = runWithOwnTemporaryFolder(library, work / "tmp");
   EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_EQ(result.out, "0.000  battery 21% unplugged\n");
   EXPECT_EQ(lineCount(result.err), 1u) << result.err;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Command.hpp"
+#include "phone-binary/LibraryFolder.hpp"
 #include "phone-binary/Slices.hpp"
 
 namespace {
@@ -96,12 +97,9 @@ TEST_P(Arm64eSlice, OneWrongSigningStopsTheRun) {
 
   const fs::path work = fs::temp_directory_path() / ("vantle-wrong-signing-" + std::to_string(::getpid()));
   fs::remove_all(work);
-  fs::create_directories(work);
-  std::ofstream(work / "Vantle.dylib", std::ios::binary) << library;
-  fs::copy(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework", work / "TessavinKit.framework",
-           fs::copy_options::recursive);
-  testcli::Result result = testcli::run({"run", "--set", "toggleVantle=YES", "--battery", "21:20", "--library",
-                                         (work / "Vantle.dylib").string(), "--arch", "arm64e"});
+  const fs::path placed = phonebinary::placeLibrary(work, library);
+  testcli::Result result = testcli::run(
+      {"run", "--set", "toggleVantle=YES", "--battery", "21:20", "--library", placed.string(), "--arch", "arm64e"});
   EXPECT_EQ(result.status, 3) << result.err;
   EXPECT_EQ(result.out, "0.000  battery 21% unplugged\n");
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
