@@ -11,6 +11,7 @@
 
 #include "sim/process/Clock.hpp"
 #include "sim/process/Events.hpp"
+#include "sim/versions/Profile.hpp"
 
 namespace sim {
 
@@ -29,6 +30,9 @@ struct ProcessConfig {
   // The device file-system root; empty means a fresh temporary folder.
   std::filesystem::path root;
   bool lowPowerMode = false;
+  // The iOS version the device is (its loader and its classes); the oldest
+  // supported one unless told.
+  const versions::Profile* ios = &versions::defaultProfile();
 };
 
 class Process {
@@ -42,6 +46,7 @@ class Process {
   const ProcessConfig& config() const { return config_; }
   const std::string& executablePath() const { return config_.executablePath; }
   const DeviceModel& device() const { return config_.device; }
+  const versions::Profile& ios() const { return *config_.ios; }
   const std::filesystem::path& root() const { return root_; }
   // The home screen's process has the home screen's and the settings' classes.
   bool isHomeScreen() const;

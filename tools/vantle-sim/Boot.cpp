@@ -1,10 +1,12 @@
 #include "tools/vantle-sim/Boot.hpp"
 
+#include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 
 namespace vantlesim {
 
-sim::Process& bootDevice(const sim::ProcessConfig& config) {
+sim::Process& bootDevice(sim::ProcessConfig config) {
+  config.ios = &chosenIosVersion();
   sim::Process* booted = nullptr;
   cleanup::withoutInterruption([&] {
     booted = &sim::Process::boot(config);

@@ -5,6 +5,7 @@
 
 namespace vantlesim {
 
-sim::Process& bootDevice(const sim::ProcessConfig& config);
+// The device is the iOS version --ios chose.
+sim::Process& bootDevice(sim::ProcessConfig config);
 
 }  // namespace vantlesim

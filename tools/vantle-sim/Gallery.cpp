@@ -15,6 +15,7 @@
 #include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Battery.hpp"
 #include "tools/vantle-sim/Architecture.hpp"
+#include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/Boot.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Library.hpp"
@@ -154,6 +155,7 @@ void renderGallery(const std::filesystem::path& out, const std::filesystem::path
         std::vector<std::string> arguments = {self.string(), "tile", "--device", device.name, "--style", style,
                                               "--look", look, "--out", tile.string(), "--library", library.string()};
         for (const std::string& argument : architectureArguments()) arguments.push_back(argument);
+        for (const std::string& argument : iosVersionArguments()) arguments.push_back(argument);
         bool ok = cleanup::runChild(arguments);
         Surface image(ok ? cairo_image_surface_create_from_png(tile.c_str()) : nullptr, &cairo_surface_destroy);
         if (!image || cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {

@@ -11,6 +11,7 @@
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/Gallery.hpp"
 #include "tools/vantle-sim/GuestFaults.hpp"
+#include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
 #include "tools/vantle-sim/RunFailure.hpp"
 #include "tools/vantle-sim/Scenario.hpp"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
                          "are kept unless --prefs or --set is given");
   runCommand->add_option("--library", library, "The library to load")->capture_default_str();
   addArchitectureOption(*runCommand);
+  addIosVersionOption(*runCommand);
   std::string devices = "Devices:";
   for (const auto& known : knownDevices()) {
     char line[96];
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   galleryCommand->add_option("--out", galleryOut, "The PNG to write")->required();
   galleryCommand->add_option("--library", library, "The library to load")->capture_default_str();
   addArchitectureOption(*galleryCommand);
+  addIosVersionOption(*galleryCommand);
 
   TileOptions tile;
   std::string tileOut;
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
   tileCommand->add_option("--out", tileOut)->required();
   tileCommand->add_option("--library", library);
   addArchitectureOption(*tileCommand);
+  addIosVersionOption(*tileCommand);
 
   serve::ServeCommands serveCommands(app);
 

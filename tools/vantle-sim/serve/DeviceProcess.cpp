@@ -19,6 +19,7 @@
 #include "sim/uikit/Animation.hpp"
 #include "sim/uikit/Touch.hpp"
 #include "sim/uikit/ViewState.hpp"
+#include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/Settings.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
@@ -84,6 +85,7 @@ class Device {
     sim::ProcessConfig config;
     config.device = options_.device;
     config.lowPowerMode = options_.lowPowerMode;
+    config.ios = &chosenIosVersion();
     sim::Process& booted = sim::Process::boot(config);
     // A signal to the server's whole group reaches this process too.
     cleanup::registerPath(booted.root());

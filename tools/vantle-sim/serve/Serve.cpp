@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tools/vantle-sim/Architecture.hpp"
+#include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/Library.hpp"
@@ -89,12 +90,14 @@ ServeCommands::ServeCommands(CLI::App& app) {
   serve_->add_option("--port", port_, "The port on 127.0.0.1, in decimal; 0 picks a free one")->capture_default_str();
   serve_->add_option("--library", library_, "The library to load")->capture_default_str();
   addArchitectureOption(*serve_);
+  addIosVersionOption(*serve_);
 
   device_ = app.add_subcommand("device", "Run the phone behind serve (used by serve).");
   device_->group("");
   device_->add_option("--device", deviceName_)->required();
   device_->add_option("--library", library_)->required();
   addArchitectureOption(*device_);
+  addIosVersionOption(*device_);
   device_->add_option("--prefs", prefs_)->required();
   device_->add_option("--level", level_);
   device_->add_option("--state", state_);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tools/vantle-sim/Architecture.hpp"
+#include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/AtomicFile.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Echo.hpp"
@@ -110,6 +111,7 @@ void Session::launch(Done done) {
                                         "--lpm",
                                         lowPowerMode_ ? "on" : "off"};
   for (const std::string& argument : architectureArguments()) arguments.push_back(argument);
+  for (const std::string& argument : iosVersionArguments()) arguments.push_back(argument);
   deviceStart_ = sessionTime();
   startedWith_ = settings_;
   failure_.clear();
