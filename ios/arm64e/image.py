@@ -16,7 +16,7 @@ from chains import Auth, Bind, Rebase, align, chained_fixups
 from macho import (CPU_SUBTYPE_ARM64E, CPU_SUBTYPE_PTRAUTH_ABI, HEADER_SIZE, LC_CODE_SIGNATURE,
                    LC_DATA_IN_CODE, LC_DYLD_CHAINED_FIXUPS, LC_DYLD_EXPORTS_TRIE, LC_DYLD_INFO,
                    LC_DYLD_INFO_ONLY, LC_DYSYMTAB, LC_FUNCTION_STARTS, LC_SEGMENT_64, LC_SYMTAB,
-                   MH_DYLIB, S_ZEROFILL, MachO, MachOError)
+                   MH_DYLIB, S_MOD_INIT_FUNC_POINTERS, S_ZEROFILL, MachO, MachOError)
 import opcodes
 import signature
 from stubs import sign_stubs
@@ -48,11 +48,18 @@ def auth_of(value):
 
 
 class Finisher:
-    def __init__(self, data, what):
+    def __init__(self, data, what, mod_init_func=False):
         self.image = MachO(data, what)
         self.what = what
         if self.image.filetype != MH_DYLIB:
             raise MachOError(f"{what}: not a dynamic library")
+        # iOS 14's dyld calls __mod_init_func pointers as stored, through an
+        # authenticated call, and signs only __init_offsets entries
+        # (src/ImageLoaderMachO.cpp, doModInitFunctions): an unsigned pointer
+        # there stops the process. Only the old form's fixture keeps them.
+        if not mod_init_func and any(s.type == S_MOD_INIT_FUNC_POINTERS for s in self.image.sections()):
+            raise MachOError(f"{what}: keeps initialisers as pointers in __mod_init_func, which iOS 14 calls "
+                             "unsigned (link with -init_offsets)")
         if self.image.command(LC_DYLD_CHAINED_FIXUPS):
             raise MachOError(f"{what}: already has chained fixups")
         self.info = self.image.command(LC_DYLD_INFO_ONLY) or self.image.command(LC_DYLD_INFO)
