@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "sim/versions/Profile.hpp"
+
 namespace sim::guest {
 
 struct LoadOptions {
@@ -17,6 +19,8 @@ struct LoadOptions {
   std::string architecture;
   // Maps a device path to the host file that holds it; nothing if it cannot.
   std::function<std::optional<std::filesystem::path>(std::string_view devicePath)> devicePath;
+  // What the simulated iOS version's loader does (its profile's facts).
+  versions::LoaderFacts loader{};
 };
 
 // The slice loads take from a universal file unless told otherwise: "arm64"

@@ -20,6 +20,7 @@
 #include "sim/guest/HostPages.hpp"
 #include "sim/guest/Images.hpp"
 #include "sim/guest/Imports.hpp"
+#include "sim/guest/Initializers.hpp"
 #include "sim/guest/MachOFile.hpp"
 #include "sim/guest/Pointers.hpp"
 
@@ -56,6 +57,7 @@ struct Pending {
   uint64_t start = 0;  // unslid lowest address
   uint64_t size = 0;
   int64_t slide = 0;
+  std::vector<Initialiser> initialisers;  // as the version's loader runs them
 };
 
 class Loader {
@@ -68,12 +70,13 @@ class Loader {
     // An arm64e process: the platform signs what it hands guest code from here on.
     if (plan_.back().file.architecture == "arm64e") usePointerAuthentication();
     for (Pending& image : plan_)
-      if (!place(image, error) || !fixUp(image, error)) {
+      if (!place(image, error) || !fixUp(image, error) || !findInitialisers(image, error)) {
         release();
         return false;
       }
     for (Pending& image : plan_) publish(image);
-    for (Pending& image : plan_) runInitialisers(image);  // dependencies were read, so placed, first
+    // Dependencies were read, so placed, first.
+    for (Pending& image : plan_) runInitialisers(image.initialisers, image.path.filename().string());
     return true;
   }
 
@@ -307,19 +310,15 @@ class Loader {
     mappings_.clear();  // kept for the life of the process from here on
   }
 
-  void runInitialisers(const Pending& image) {
-    std::vector<uint64_t> initialisers;
-    for (uint64_t slot : image.file.initialiserSlots) {
-      uint64_t address = 0;
-      std::memcpy(&address, image.memory + (slot - image.start), 8);
-      initialisers.push_back(address);
+  bool findInitialisers(Pending& image, std::string* error) {
+    const PlacedImage placed{image.file, image.memory, image.start, image.slide};
+    std::optional<std::vector<Initialiser>> found = guest::findInitialisers(placed, options_.loader, error);
+    if (!found) {
+      *error = named(image.path) + ": " + *error;
+      return false;
     }
-    for (uint64_t address : image.file.initialiserAddresses)
-      initialisers.push_back(address + static_cast<uint64_t>(image.slide));
-    for (uint64_t address : initialisers) {
-      Frame frame;  // argc, argv, envp, apple: none that the library reads
-      Cpu::instance().call(address, frame, "running the initialiser of " + image.path.filename().string());
-    }
+    image.initialisers = std::move(*found);
+    return true;
   }
 
   void release() {

@@ -33,22 +33,11 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
                                 static_cast<uint32_t>(segment.initprot)});
         for (unsigned i = 0; i < segment.nsects; ++i) {
           MachO::section_64 section = file.getSection64(command, i);
-          // Initialisers are listed as pointers or, from newer linkers, as
-          // 32-bit offsets from the image's start (mach-o/loader.h).
           uint32_t type = section.flags & MachO::SECTION_TYPE;
-          if (type == MachO::S_MOD_INIT_FUNC_POINTERS)
-            for (uint64_t at = 0; at + 8 <= section.size; at += 8) out.initialiserSlots.push_back(section.addr + at);
-          if (type == MachO::S_INIT_FUNC_OFFSETS) {
-            if (section.offset + section.size > out.bytes.size()) {
-              *error = "its initialiser offsets lie past the end of the file";
-              return false;
-            }
-            for (uint64_t at = 0; at + 4 <= section.size; at += 4) {
-              uint32_t offset = 0;
-              std::memcpy(&offset, out.bytes.data() + section.offset + at, 4);
-              out.initialiserAddresses.push_back(offset);  // made absolute below
-            }
-          }
+          if (type == MachO::S_MOD_INIT_FUNC_POINTERS || type == MachO::S_INIT_FUNC_OFFSETS)
+            out.initialiserSections.push_back({std::string(section.sectname, strnlen(section.sectname, 16)),
+                                               type == MachO::S_INIT_FUNC_OFFSETS, section.addr, section.size,
+                                               out.segments.size() - 1});
         }
         break;
       }
@@ -79,11 +68,6 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
       default: break;
     }
   }
-  // Offsets count from the image's start, which is the __TEXT segment.
-  uint64_t base = out.segments.empty() ? 0 : out.segments.front().address;
-  for (const MachOSegment& segment : out.segments)
-    if (segment.name == "__TEXT") base = segment.address;
-  for (uint64_t& address : out.initialiserAddresses) address += base;
   return true;
 }
 

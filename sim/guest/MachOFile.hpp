@@ -46,6 +46,18 @@ struct MachOFixup {
   PointerSigning signing;
 };
 
+// A section that lists initialisers (mach-o/loader.h): pointers
+// (S_MOD_INIT_FUNC_POINTERS) or, from newer linkers, 32-bit offsets from the
+// image's header (S_INIT_FUNC_OFFSETS). Its entries are read from the loaded
+// image, after fixups, as a loader reads them.
+struct MachOInitialiserSection {
+  std::string name;  // "__mod_init_func", as the file names it
+  bool offsets = false;
+  uint64_t address = 0;  // unslid
+  uint64_t size = 0;
+  size_t segment = 0;  // the segment whose command lists it
+};
+
 struct MachOFile {
   std::string architecture;          // "arm64" or "arm64e"
   std::vector<unsigned char> bytes;  // the slice
@@ -55,10 +67,8 @@ struct MachOFile {
   std::vector<MachOFixup> fixups;
   std::vector<std::pair<std::string, uint64_t>> exports;  // unslid addresses
   std::vector<std::pair<uint64_t, std::string>> symbols;  // defined ones, unslid, sorted
-  // Initialisers: unslid addresses of pointer slots (read after fixups), and
-  // unslid code addresses given as offsets.
-  std::vector<uint64_t> initialiserSlots;
-  std::vector<uint64_t> initialiserAddresses;
+  // Sections of initialisers, in load-command order (see Initializers.hpp).
+  std::vector<MachOInitialiserSection> initialiserSections;
 };
 
 // True when the file starts like a Mach-O or universal file (of any CPU).

@@ -104,6 +104,7 @@ bool Process::loadLibrary(const std::filesystem::path& library, std::string* err
   if (guest::isMachO(library)) {
     guest::LoadOptions options;
     options.devicePath = [this](std::string_view devicePath) { return hostPath(devicePath); };
+    options.loader = ios().loader;
     std::string why;
     if (guest::loadLibrary(library, options, &why)) return true;
     if (error != nullptr) *error = why;

@@ -10,8 +10,27 @@ namespace sim::versions {
 
 // What the version's loader does with a library it is asked to insert.
 struct LoaderFacts {
+  // How an arm64e image's `__mod_init_func` entries are called.
+  enum class InitialiserPointers {
+    kStrippedAndSigned,  // the loader strips each entry and signs it (key IA, discriminator 0)
+    kCalledAsStored,     // called as stored, authenticated with key IA and discriminator 0
+  };
+  // In which order an image's two kinds of initialiser sections run.
+  enum class InitialiserOrder {
+    kPointersThenOffsets,  // every `__mod_init_func`, then every `__init_offsets`
+    kSectionOrder,         // section by section, as the load commands list them
+  };
+  // Where each initialiser must lie for the image to load.
+  enum class InitialiserPlace {
+    kExecutableSegment,  // inside a segment mapped executable
+    kInsideImage,        // inside any segment of the image
+  };
+
   // The loader that runs, as Apple publishes it ("dyld-832.7.3", ...).
   std::string_view dyld;
+  InitialiserPointers initialiserPointers;
+  InitialiserOrder initialiserOrder;
+  InitialiserPlace initialiserPlace;
 };
 
 // The platform classes the library reaches by name, as the version has them.
