@@ -1,6 +1,9 @@
 // The phone's own binaries against the Linux build: each scenario runs once on
 // each, and the timelines must match line for line and every screenshot pixel
-// for pixel.
+// for pixel, on each simulated iOS version. The oldest, whose loader is the
+// strictest with our images, runs the whole table; the others run the rows
+// that load through what their loaders do differently (the arm64e slices and
+// the old form of initialisers), and one arm64 row, to keep the suite short.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +82,30 @@ const std::vector<Scenario>& scenarios() {
   return table;
 }
 
+// The rows run on the newer versions, and what only they can run: the old
+// form of initialisers, which iOS 14 cannot start (InitialisersTest.cpp).
+std::vector<Scenario> newerVersionRows() {
+  std::vector<Scenario> rows;
+  for (const Scenario& row : scenarios())
+    for (const char* name : {"LightBanner", "LightBannerArm64e", "QuickActionSheetArm64e", "AppProcessArm64e",
+                             "RootfulLayoutArm64e", "Arm64eAlone"})
+      if (std::string(row.name) == name) rows.push_back(row);
+  rows.push_back({"ModInitFunc", kLightBanner, variant("mod-init-func"), {"--arch", "arm64e"}});
+  return rows;
+}
+
+// A scenario on one simulated iOS version.
+struct OnVersion {
+  const char* ios;
+  Scenario scenario;
+};
+
+std::vector<OnVersion> onVersion(const char* ios, const std::vector<Scenario>& rows) {
+  std::vector<OnVersion> out;
+  for (const Scenario& row : rows) out.push_back({ios, row});
+  return out;
+}
+
 // The timeline with the shots folder named alike, so two runs compare.
 std::string normalised(std::string out, const fs::path& shots) {
   const std::string folder = shots.string();
@@ -119,19 +146,21 @@ std::vector<std::string> pngsIn(const fs::path& folder) {
   return names;
 }
 
-class BothWays : public ::testing::TestWithParam<Scenario> {};
+class BothWays : public ::testing::TestWithParam<OnVersion> {};
 
 TEST_P(BothWays, SameTimelineAndPixels) {
-  const Scenario& scenario = GetParam();
+  const Scenario& scenario = GetParam().scenario;
   const fs::path work = fs::temp_directory_path() / ("vantle-both-" + std::to_string(::getpid()));
   fs::remove_all(work);
   const fs::path linuxShots = work / "linux";
   const fs::path phoneShots = work / "phone";
 
   std::vector<std::string> linuxRun = scenario.arguments;
-  linuxRun.insert(linuxRun.end(), {"--library", VANTLE_LIBRARY_PATH, "--shots", linuxShots.string()});
+  linuxRun.insert(linuxRun.end(),
+                  {"--ios", GetParam().ios, "--library", VANTLE_LIBRARY_PATH, "--shots", linuxShots.string()});
   std::vector<std::string> phoneRun = scenario.arguments;
-  phoneRun.insert(phoneRun.end(), {"--library", scenario.library, "--shots", phoneShots.string()});
+  phoneRun.insert(phoneRun.end(),
+                  {"--ios", GetParam().ios, "--library", scenario.library, "--shots", phoneShots.string()});
   phoneRun.insert(phoneRun.end(), scenario.phoneArguments.begin(), scenario.phoneArguments.end());
   testcli::Result linux = testcli::run(linuxRun);
   testcli::Result phone = testcli::run(phoneRun);
@@ -147,7 +176,11 @@ TEST_P(BothWays, SameTimelineAndPixels) {
   fs::remove_all(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, BothWays, ::testing::ValuesIn(scenarios()),
-                         [](const ::testing::TestParamInfo<Scenario>& param) { return std::string(param.param.name); });
+std::string rowName(const ::testing::TestParamInfo<OnVersion>& param) { return param.param.scenario.name; }
+
+INSTANTIATE_TEST_SUITE_P(Ios14_4, BothWays, ::testing::ValuesIn(onVersion("14.4", scenarios())), rowName);
+INSTANTIATE_TEST_SUITE_P(Ios15_0, BothWays, ::testing::ValuesIn(onVersion("15.0", newerVersionRows())), rowName);
+INSTANTIATE_TEST_SUITE_P(Ios16_0, BothWays, ::testing::ValuesIn(onVersion("16.0", newerVersionRows())), rowName);
+INSTANTIATE_TEST_SUITE_P(Ios17_0, BothWays, ::testing::ValuesIn(onVersion("17.0", newerVersionRows())), rowName);
 
 }  // namespace
