@@ -10,31 +10,34 @@ namespace {
 
 using Loader = LoaderFacts;
 
-// iOS 14 inserts a library through dyld2 (DYLD_INSERT_LIBRARIES turns the
-// closures off, src/dyld2.cpp), whose initialisers run in
-// ImageLoaderMachO::doModInitFunctions (apple-oss-distributions/dyld,
-// src/ImageLoaderMachO.cpp at dyld-832.7.3): each S_MOD_INIT_FUNC_POINTERS
-// entry is called as stored through an authenticated call (IA, 0), only
-// S_INIT_FUNC_OFFSETS entries are signed first; sections run in load-command
-// order; an initialiser must be in the mapped image (containsAddress).
+// iOS 14 inserts a library through dyld2: DYLD_INSERT_LIBRARIES is an
+// environment override, which turns closures off (src/dyld2.cpp), so every
+// image goes through ImageLoaderMachO. Sources: apple-oss-distributions/dyld
+// at dyld-832.7.3, src/ImageLoaderMachO.cpp, doModInitFunctions.
 constexpr Loader kDyld832{
     .dyld = "dyld-832.7.3",
+    // Each S_MOD_INIT_FUNC_POINTERS entry is called as stored, through an
+    // authenticated call (IA, 0); only S_INIT_FUNC_OFFSETS entries are signed
+    // by dyld first.
     .initialiserPointers = Loader::InitialiserPointers::kCalledAsStored,
+    // One loop over the load commands' sections, each kind as it comes.
     .initialiserOrder = Loader::InitialiserOrder::kSectionOrder,
+    // An initialiser must be in the mapped image (containsAddress).
     .initialiserPlace = Loader::InitialiserPlace::kInsideImage,
 };
 
-// dyld4 (dyld/Loader.cpp, Loader::findAndRunAllInitializers, over
-// MachOAnalyzer::forEachInitializer in common/MachOAnalyzer.cpp) turns every
-// initialiser into an offset from the image's header and signs it (IA, 0)
-// itself; every __mod_init_func section runs before any __init_offsets one;
-// an initialiser must be in an executable segment. The same at dyld-940,
-// dyld-1042.1 and dyld-1122.1.
+// dyld4, the same at dyld-940, dyld-1042.1 and dyld-1122.1. Sources:
+// dyld/Loader.cpp, Loader::findAndRunAllInitializers, over
+// MachOAnalyzer::forEachInitializer (common/MachOAnalyzer.cpp).
 constexpr Loader dyld4(std::string_view version) {
   return Loader{
       .dyld = version,
+      // Every initialiser becomes an offset from the header (pointers are
+      // stripped) and is signed (IA, 0) by dyld before the call.
       .initialiserPointers = Loader::InitialiserPointers::kStrippedAndSigned,
+      // forEachInitializerPointerSection first, then the offsets sections.
       .initialiserOrder = Loader::InitialiserOrder::kPointersThenOffsets,
+      // An initialiser must be in an executable segment.
       .initialiserPlace = Loader::InitialiserPlace::kExecutableSegment,
   };
 }
