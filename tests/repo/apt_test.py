@@ -194,6 +194,28 @@ class Source(unittest.TestCase):
     def test_rootful_device_installs_vantle_with_the_rootful_kit(self):
         self.check_install("iphoneos-arm")
 
+    def test_release_describes_the_source_and_hashes_every_index(self):
+        with open(os.path.join(REPO, "Release")) as f:
+            release = f.read()
+        fields = dict(line.split(": ", 1) for line in release.splitlines() if ": " in line and line[0] != " ")
+        self.assertEqual(fields.get("Architectures"), "iphoneos-arm iphoneos-arm64")
+        for field in ("Origin", "Label", "Suite", "Version", "Codename", "Components", "Description"):
+            self.assertTrue(fields.get(field), field)
+        indexes = ["Packages", "Packages.gz", "Packages.bz2", "Packages.xz", "Packages.zst"]
+        for name, algorithm in (("MD5Sum", "md5"), ("SHA256", "sha256"), ("SHA512", "sha512")):
+            listed = release.split(name + ":\n", 1)[1].split("\n")
+            entries = {}
+            for line in listed:
+                if not line.startswith(" "):
+                    break
+                digest, size, file = line.split()
+                entries[file] = (digest, int(size))
+            self.assertEqual(sorted(entries), sorted(indexes), name)
+            for file, (digest, size) in entries.items():
+                with open(os.path.join(REPO, file), "rb") as f:
+                    data = f.read()
+                self.assertEqual((hashlib.new(algorithm, data).hexdigest(), len(data)), (digest, size), file)
+
     def test_a_phone_below_ios_14_4_is_refused(self):
         device = self.device("iphoneos-arm64", firmware="14.3")
         device.apt(["update"])
