@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Vantle's HTML depiction in headless Chromium at a phone's width (390 CSS
+"""The HTML depictions in headless Chromium at a phone's width (390 CSS
 pixels, an iPhone 12), light and dark: every picture loads, nothing runs off
-the side, and it says what the Settings pane says.
+the side, and Vantle's says what the Settings pane says.
 
     page_test.py REPO_DIR [SCREENSHOT.png]
 
@@ -43,6 +43,8 @@ def start_browser(profile, scheme):
 
 
 def check(driver, page, scheme):
+    """Every picture loads, nothing runs off the side, the colours follow the
+    browser's scheme; returns the page's text."""
     driver.get("file://" + page)
     if driver.execute_script("return window.innerWidth") != WIDTH:
         fail(f"{scheme}: the page is not shown at a phone's width")
@@ -53,14 +55,19 @@ def check(driver, page, scheme):
         fail(f"{scheme}: pictures that do not load: {broken}")
     wide = driver.execute_script("return [document.documentElement.scrollWidth, window.innerWidth]")
     if wide[0] > wide[1]:
-        fail(f"{scheme}: the page is {wide[0]} pixels wide in a {wide[1]}-pixel window")
+        fail(f"{scheme}: {page} is {wide[0]} pixels wide in a {wide[1]}-pixel window")
     dark = driver.execute_script("return matchMedia('(prefers-color-scheme: dark)').matches")
     if dark != (scheme == "dark"):
         fail(f"{scheme}: the browser's colour scheme was not set")
     background = driver.execute_script("return getComputedStyle(document.body).backgroundColor")
     if (background == "rgb(0, 0, 0)") != (scheme == "dark"):
         fail(f"{scheme}: the page's background is {background}")
-    text = driver.find_element("tag name", "body").text
+    return driver.find_element("tag name", "body").text
+
+
+def check_vantle(driver, page, scheme):
+    """Vantle's page besides: the Settings pane's words and eight screenshots."""
+    text = check(driver, page, scheme)
     with open(os.path.join(SOURCE, "ios", "preferences", "Vantle.plist"), "rb") as f:
         pane = plistlib.load(f)
     for item in pane["items"]:
@@ -74,14 +81,18 @@ def check(driver, page, scheme):
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit("usage: page_test.py REPO_DIR [SCREENSHOT.png]")
-    page = os.path.join(os.path.abspath(sys.argv[1]), "depictions", "com.tessavin.vantle", "index.html")
-    if not os.path.isfile(page):
-        fail(f"{page} does not exist")
+    depictions = os.path.join(os.path.abspath(sys.argv[1]), "depictions")
+    page = os.path.join(depictions, "com.tessavin.vantle", "index.html")
+    kit_page = os.path.join(depictions, "com.tessavin.tessavinkit", "index.html")
+    for file in (page, kit_page):
+        if not os.path.isfile(file):
+            fail(f"{file} does not exist")
     for scheme in ("dark", "light"):
         profile = tempfile.mkdtemp(prefix="vantle-depiction-")
         driver = start_browser(profile, scheme)
         try:
-            check(driver, page, scheme)
+            check(driver, kit_page, scheme)
+            check_vantle(driver, page, scheme)
             if scheme == "light" and len(sys.argv) == 3:
                 driver.execute_script("window.scrollTo(0, 0)")
                 if not driver.save_screenshot(sys.argv[2]):
