@@ -2,6 +2,7 @@
 docs/ios-versions.md when the project has one, else a short statement."""
 
 import os
+import re
 
 STATEMENT_HEADER = ["iOS", "What works"]
 STATEMENT = [["14.4 and later", "everything: the prompt, the battery icon's sheet and the settings, "
@@ -31,7 +32,9 @@ def read_versions(path):
 
 
 def plain(cell):
-    """A Markdown cell as plain text: code marks and emphasis dropped."""
+    """A Markdown cell as plain text: links as their words, code marks and
+    emphasis dropped."""
+    cell = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", cell)
     return cell.replace("`", "").replace("**", "")
 
 

@@ -173,6 +173,20 @@ class Depictions(unittest.TestCase):
         for scene in ("banner, light", "banner, dark", "capsule", "battery icon"):
             self.assertEqual(captions.count(scene), 2, f"{scene} on a small and a large phone")
 
+    def test_vantle_shows_the_supported_versions(self):
+        """The first table of docs/ios-versions.md, row by row, when there is one."""
+        words = "\n".join(texts(self.depiction("com.tessavin.vantle")))
+        versions = os.path.join(SOURCE, "docs", "ios-versions.md")
+        rows = []
+        if os.path.isfile(versions):
+            with open(versions) as f:
+                table = re.search(r"^\|.*\n\|[-:| ]+\|\s*\n((?:\|.*\n?)+)", f.read(), re.M)
+            if table:
+                rows = [line.strip().strip("|").split("|")[0].strip() for line in table.group(1).splitlines()]
+        for first in rows or ["14.4 and later"]:
+            first = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", first).replace("`", "").replace("**", "")
+            self.assertIn(first, words)
+
     def test_the_kit_has_a_short_depiction_of_its_own(self):
         depiction = self.depiction("com.tessavin.tessavinkit")
         words = "\n".join(texts(depiction))
