@@ -1,5 +1,7 @@
 """The supported iOS versions for the depictions: the first table of
-docs/ios-versions.md when the project has one, else a short statement."""
+docs/ios-versions.md under a heading that speaks of support ("Supported
+versions", "What is supported on each"), else a short statement. Other tables
+there (the simulated loaders, say) are not for a person choosing a package."""
 
 import os
 import re
@@ -14,13 +16,18 @@ def _cells(line):
 
 
 def read_versions(path):
-    """(header, rows) of the first Markdown table in `path`, or the statement."""
+    """(header, rows) of the support table in `path`, or the statement."""
     if os.path.isfile(path):
         with open(path, encoding="utf-8") as f:
-            lines = [l for l in f.read().splitlines()]
+            lines = f.read().splitlines()
+        heading = ""
         for i, line in enumerate(lines[:-1]):
+            if line.startswith("#"):
+                heading = line.lower()
+                continue
             divider = lines[i + 1].replace(" ", "")
-            if line.lstrip().startswith("|") and set(divider) <= set("|-:") and "-" in divider:
+            is_table = line.lstrip().startswith("|") and set(divider) <= set("|-:") and "-" in divider
+            if is_table and "support" in heading:
                 rows = []
                 for row in lines[i + 2:]:
                     if not row.lstrip().startswith("|"):

@@ -174,15 +174,20 @@ class Depictions(unittest.TestCase):
             self.assertEqual(captions.count(scene), 2, f"{scene} on a small and a large phone")
 
     def test_vantle_shows_the_supported_versions(self):
-        """The first table of docs/ios-versions.md, row by row, when there is one."""
+        """The table under docs/ios-versions.md's heading on support, row by
+        row, when there is one; else the short statement."""
         words = "\n".join(texts(self.depiction("com.tessavin.vantle")))
         versions = os.path.join(SOURCE, "docs", "ios-versions.md")
         rows = []
         if os.path.isfile(versions):
             with open(versions) as f:
-                table = re.search(r"^\|.*\n\|[-:| ]+\|\s*\n((?:\|.*\n?)+)", f.read(), re.M)
-            if table:
-                rows = [line.strip().strip("|").split("|")[0].strip() for line in table.group(1).splitlines()]
+                text = f.read()
+            for section in re.split(r"^#+ ", text, flags=re.M)[1:]:
+                title = section.split("\n", 1)[0]
+                table = re.search(r"^\|.*\n\|[-:| ]+\|\s*\n((?:\|.*\n?)+)", section, re.M)
+                if "support" in title.lower() and table:
+                    rows = [line.strip().strip("|").split("|")[0].strip() for line in table.group(1).splitlines()]
+                    break
         for first in rows or ["14.4 and later"]:
             first = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", first).replace("`", "").replace("**", "")
             self.assertIn(first, words)
