@@ -1,5 +1,5 @@
 // What a person meets first: --version, run as the default command, the key list
-// in run --help and in the README, and a library path taken as given.
+// in run --help and in the command's reference, and a library path taken as given.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,7 +28,7 @@ TEST(Messages, OptionsWithoutACommandRunAsRun) {
   EXPECT_TRUE(contains(events(bare.out), "post VantlePresented"));
 }
 
-// Every key, with its type and default, in run --help and in the README.
+// Every key, with its type and default, in run --help and in the command's reference.
 struct KeyCase {
   const char* key;
   const char* type;
@@ -59,16 +59,16 @@ std::string lineOf(const std::string& text, const std::string& key) {
 
 TEST(Messages, EveryPreferenceKeyIsListedWithItsTypeAndDefault) {
   const std::string help = run({"run", "--help"}).out;
-  const std::string readme = slurp(VANTLE_SOURCE_DIR "/README.md");
+  const std::string reference = slurp(VANTLE_SOURCE_DIR "/docs/vantle-sim.md");
   for (const KeyCase& key : kKeys) {
     SCOPED_TRACE(key.key);
-    for (const std::string& line : {lineOf(help, key.key), lineOf(readme, key.key)}) {
+    for (const std::string& line : {lineOf(help, key.key), lineOf(reference, key.key)}) {
       ASSERT_FALSE(line.empty());
       EXPECT_NE(line.find(key.type), std::string::npos) << line;
       EXPECT_NE(line.find(key.fallback), std::string::npos) << line;
     }
   }
-  for (const std::string& text : {help, readme}) {
+  for (const std::string& text : {help, reference}) {
     EXPECT_NE(text.find("1 MiB"), std::string::npos) << "the device's file size limit";
     EXPECT_NE(text.find("64 levels"), std::string::npos);
     EXPECT_NE(text.find("320"), std::string::npos) << "the narrowest device";

@@ -207,17 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkStart{"Rising", {"--battery", "15.5:17"}, "battery 15.5% unplugged"}),
     [](const auto& param) { return param.param.name; });
 
-// The README's sample is what a run prints: every line of it appears, in order.
-TEST(Timeline, ReadmeSampleMatchesARun) {
-  const std::string readme = slurp(VANTLE_SOURCE_DIR "/README.md");
+// The reference's sample is what a run prints: every line of it appears, in order.
+TEST(Timeline, ReferenceSampleMatchesARun) {
+  const std::string reference = slurp(VANTLE_SOURCE_DIR "/docs/vantle-sim.md");
   const std::string marker = "<!-- sample: ";
-  auto at = readme.find(marker);
-  ASSERT_NE(at, std::string::npos) << "the README names the command of its sample";
-  auto end = readme.find(" -->", at);
-  std::string command = readme.substr(at + marker.size(), end - at - marker.size());
-  auto block = readme.find("```\n", end) + 4;
-  auto blockEnd = readme.find("```", block);
-  std::vector<std::string> sample = events(readme.substr(block, blockEnd - block));
+  auto at = reference.find(marker);
+  ASSERT_NE(at, std::string::npos) << "the reference names the command of its sample";
+  auto end = reference.find(" -->", at);
+  std::string command = reference.substr(at + marker.size(), end - at - marker.size());
+  auto block = reference.find("```\n", end) + 4;
+  auto blockEnd = reference.find("```", block);
+  std::vector<std::string> sample = events(reference.substr(block, blockEnd - block));
   ASSERT_FALSE(sample.empty());
 
   std::vector<std::string> arguments;
