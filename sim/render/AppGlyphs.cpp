@@ -62,6 +62,16 @@ void drawShape(cairo_t* c, Glyph glyph) {
       line(c, 50, 50, 50, 30, 5);
       line(c, 50, 50, 64, 58, 5);
       break;
+    case Glyph::calendar:
+      outline(c, 20, 22, 60, 58, 8, 5);
+      box(c, 20, 22, 60, 16, 6);
+      for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) box(c, 31 + 14 * column, 48 + 14 * row, 9, 9, 2);
+      break;
+    case Glyph::cards:
+      outline(c, 24, 22, 52, 34, 6, 5);
+      box(c, 18, 42, 64, 36, 6);
+      break;
     case Glyph::page:
       outline(c, 26, 20, 48, 60, 6, 5);
       for (double y : {38.0, 50.0, 62.0}) line(c, 36, y, 64, y, 4);
@@ -132,11 +142,15 @@ void drawShape(cairo_t* c, Glyph glyph) {
       ring(c, 50, 50, 20, 9);
       break;
     case Glyph::handset:
-      cairo_set_line_width(c, 14);
-      cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
-      cairo_new_path(c);
-      cairo_arc(c, 50, 50, 24, kPi * 0.6, kPi * 1.4);
-      cairo_stroke(c);
+      // An old receiver, ear up and mouth down, turned a little.
+      cairo_save(c);
+      cairo_translate(c, 50, 50);
+      cairo_rotate(c, -kPi / 5);
+      cairo_translate(c, -50, -50);
+      line(c, 56, 28, 56, 72, 11);
+      box(c, 34, 18, 28, 17, 7);
+      box(c, 34, 65, 28, 17, 7);
+      cairo_restore(c);
       break;
     case Glyph::compass:
       ring(c, 50, 50, 30, 5);

@@ -8,7 +8,7 @@
 namespace sim::render {
 
 enum class Glyph {
-  sun, clock, page, petals, lens, pin, note, envelope, folder, bars, heart, bubble,
+  sun, clock, calendar, cards, page, petals, lens, pin, note, envelope, folder, bars, heart, bubble,
   gear, handset, compass, keypad, waves, person, house, book, globe, check, plus, star,
 };
 

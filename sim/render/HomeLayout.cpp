@@ -24,7 +24,7 @@ HomeLayout homeLayout(double width, double height) {
   const double labelGap = 5;
   const double label = 14;
 
-  const double dockInset = housing ? 12 : 6;
+  const double dockInset = housing ? 16 : 6;  // clear of the home indicator
   const double dockHeight = icon + 28;
   layout.dock = {dockInset, height - dockInset - dockHeight, width - 2 * dockInset, dockHeight};
   const double dockPitch = (layout.dock.width - 2 * side - icon) / (kDockIcons - 1);

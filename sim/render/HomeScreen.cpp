@@ -30,14 +30,14 @@ constexpr Rgba rgb(int hex) {
 
 // Made-up apps in plain colours; a page holds as many as its grid has room for.
 constexpr App kPage[] = {
-    {"Calendar", Glyph::page, rgb(0xFF6B6B), rgb(0xE03A3A)},   {"Photos", Glyph::petals, rgb(0xFFB547), rgb(0xF07B22)},
+    {"Calendar", Glyph::calendar, rgb(0xFF6B6B), rgb(0xE03A3A)},   {"Photos", Glyph::petals, rgb(0xFFB547), rgb(0xF07B22)},
     {"Camera", Glyph::lens, rgb(0x8A94A6), rgb(0x4B5563)},     {"Weather", Glyph::sun, rgb(0x5AB8FF), rgb(0x2F6FE0)},
     {"Clock", Glyph::clock, rgb(0x3A3F4B), rgb(0x15171C)},     {"Maps", Glyph::pin, rgb(0x6FD38C), rgb(0x2E9E5B)},
     {"Notes", Glyph::page, rgb(0xFFE27A), rgb(0xF5B82E)},      {"Tasks", Glyph::check, rgb(0x7CC4FF), rgb(0x3B82F6)},
     {"Music", Glyph::note, rgb(0xFF7AA8), rgb(0xE23B6E)},      {"Mail", Glyph::envelope, rgb(0x67B2FF), rgb(0x1D6FE8)},
     {"Files", Glyph::folder, rgb(0x72A7FF), rgb(0x3D6FD9)},    {"Books", Glyph::book, rgb(0xFFA85C), rgb(0xF06A1F)},
     {"News", Glyph::bars, rgb(0xFF8A80), rgb(0xD9463B)},       {"Health", Glyph::heart, rgb(0xFFFFFF), rgb(0xF1E8EC)},
-    {"Wallet", Glyph::folder, rgb(0x2C2F36), rgb(0x0F1013)},   {"Podcasts", Glyph::waves, rgb(0xC58CFF), rgb(0x8A3FE0)},
+    {"Wallet", Glyph::cards, rgb(0x2C2F36), rgb(0x0F1013)},   {"Podcasts", Glyph::waves, rgb(0xC58CFF), rgb(0x8A3FE0)},
     {"Translate", Glyph::globe, rgb(0x4E7BFF), rgb(0x2340B8)}, {"Compass", Glyph::compass, rgb(0x444955), rgb(0x1A1C21)},
     {"Calculator", Glyph::keypad, rgb(0x4A4D55), rgb(0x202226)}, {"Recorder", Glyph::waves, rgb(0xFF6F61), rgb(0xC8342A)},
     {"Contacts", Glyph::person, rgb(0xB8BEC9), rgb(0x8A919E)}, {"Home", Glyph::house, rgb(0xFFC15E), rgb(0xF59E0B)},
