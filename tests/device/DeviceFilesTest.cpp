@@ -92,7 +92,8 @@ TEST_F(DeviceFiles, ImagesLoadThroughALinkedFolder) {
   // The rootless package's button images: real files under /var/jb, the
   // library's folder a link to them.
   const std::string assets = "/var/RAZ/Application Support/Vantle.bundle/Assets";
-  const fs::path real = root() / "var/jb/Library/Application Support/Vantle.bundle/Assets";
+  // Written where the device finds it, whatever /var/jb is in this root.
+  const fs::path real = host("/var/jb/Library/Application Support/Vantle.bundle/Assets").value();
   fs::create_directories(real);
   fs::copy_file(fs::path(VANTLE_SOURCE_DIR) / "assets/enable.png", real / "enable.png");
   link("/var/RAZ/Application Support/Vantle.bundle", "/var/jb/Library/Application Support/Vantle.bundle");
