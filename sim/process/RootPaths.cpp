@@ -8,8 +8,8 @@
 namespace sim {
 namespace {
 
-// Darwin's MAXSYMLINKS (sys/param.h): the most links one lookup follows before
-// the kernel gives up with ELOOP.
+// Darwin's MAXSYMLINKS, 32 (apple/darwin-xnu bsd/sys/param.h): the most links
+// one lookup follows before the kernel gives up with ELOOP.
 constexpr int kMaxLinks = 32;
 
 // The names of a path's parts, front first; "/" and empty parts dropped.
