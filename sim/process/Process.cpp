@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "sim/foundation/Notifications.hpp"
 #include "sim/guest/Guest.hpp"
 #include "sim/process/Platform.hpp"
+#include "sim/process/RootPaths.hpp"
 
 namespace sim {
 namespace {
@@ -82,18 +82,7 @@ std::optional<std::filesystem::path> Process::hostPath(std::string_view devicePa
   if (devicePath.empty() || devicePath.front() != '/' ||
       devicePath.find('\0') != std::string_view::npos)
     return std::nullopt;
-  std::filesystem::path relative = std::filesystem::path(devicePath).relative_path().lexically_normal();
-  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
-  std::filesystem::path mapped = root_ / relative;
-  // Symbolic links inside the root must not lead out of it either.
-  std::error_code error;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(mapped, error);
-  std::filesystem::path base = std::filesystem::weakly_canonical(root_, error);
-  if (error) return std::nullopt;
-  auto [end, unused] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
-  (void)unused;
-  if (end != base.end()) return std::nullopt;
-  return mapped;
+  return resolveInRoot(root_, devicePath);
 }
 
 void Process::record(std::string kind, std::string detail) {

@@ -51,8 +51,9 @@ class Process {
   // The home screen's process has the home screen's and the settings' classes.
   bool isHomeScreen() const;
 
-  // Maps a device path ("/var/mobile/...") under the root. Paths that would
-  // leave the root (through "..") give nothing.
+  // Maps a device path ("/var/mobile/...") under the root, following symbolic
+  // links inside the root as the device would (never on the host). Paths that
+  // would leave the root (through ".." or a link) give nothing.
   std::optional<std::filesystem::path> hostPath(std::string_view devicePath) const;
 
   Clock& clock() { return clock_; }

@@ -6,6 +6,7 @@
 #include "objc/objc.hpp"
 #include "sim/process/Clock.hpp"
 #include "sim/process/Process.hpp"
+#include "sim/render/HomeScreen.hpp"
 #include "sim/render/Png.hpp"
 #include "sim/render/Shapes.hpp"
 #include "sim/render/StatusBar.hpp"
@@ -75,7 +76,10 @@ void drawHomeIndicator(cairo_t* context, double width, double height) {
 }
 
 void drawScreen(cairo_t* context, const DeviceModel& device) {
-  paintWallpaper(context);
+  if (Process::current().isHomeScreen())
+    paintHomeScreen(context, device.width, device.height);
+  else
+    paintWallpaper(context);
   withAutoreleasePool([&] {
     // As the run loop does before drawing.
     for (id window : uikit::visibleWindows()) uikit::layoutIfNeeded(window);

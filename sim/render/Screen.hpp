@@ -1,7 +1,7 @@
 #pragma once
 // The whole screen of the current process at the clock's current instant:
-// wallpaper, status bar, then every visible window by level, at the device's
-// scale.
+// wallpaper (the home screen's icons on it in the home screen's process),
+// status bar, then every visible window by level, at the device's scale.
 #include <cairo.h>
 
 #include <filesystem>

@@ -2,7 +2,9 @@
 """The live page of `vantle-sim serve` in a real browser (headless Chromium).
 
 Bad requests are refused with a reason and change nothing. Then it loads the
-page, sees the settings in the Settings pane's words, switches the library on and restarts the home screen, drags the
+page, sees it light and dark as the browser is set, sees the settings in the
+Settings pane's words and picks a choice by its segment, switches the library
+on and restarts the home screen, drags the
 battery level to the alert percentage and sees the prompt on the picture, then
 clicks the prompt's enable button on the picture and sees Low Power Mode on, in
 the page's state and in the timeline. Closing the page leaves the server up.
@@ -113,6 +115,20 @@ def drag_level(driver, target):
     fail("the level slider never reached %d" % target)
 
 
+def check_colour_scheme(driver):
+    """The page is light or dark as the browser is set, like the Settings pane."""
+    expected = {"light": ("rgb(242, 242, 247)", "rgb(255, 255, 255)"), "dark": ("rgb(0, 0, 0)", "rgb(28, 28, 30)")}
+    for scheme, (page, card) in expected.items():
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                               {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+        seen = driver.execute_script("""
+            const style = element => getComputedStyle(element).backgroundColor;
+            return [style(document.body), style(document.querySelector('#settings .list'))];""")
+        if seen != [page, card]:
+            fail("in %s the page and its lists are %r, not %r" % (scheme, seen, [page, card]))
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
 def check_refusals(address):
     """Bad requests get a 4xx and a reason naming the fault; the session goes on."""
     cases = [("set", "unknownKey=1", 400, "unknown key 'unknownKey'"),
@@ -172,11 +188,20 @@ def run(driver, address, screenshot):
     WebDriverWait(driver, WAIT).until(
         lambda d: d.execute_script("return window.vantle.state !== null && window.vantle.frames > 0"))
 
+    check_colour_scheme(driver)
+
     # The settings in the pane's words: its labels and titles, the percentage a slider.
     strength = driver.find_element(By.ID, "setting-vantleHapticStrength")
-    shown = driver.execute_script("return arguments[0].selectedOptions[0].text", strength)
-    if driver.find_element(By.ID, "label-vantleHapticStrength").text != "Strength" or shown != "Light":
+    shown = [choice.text for choice in strength.find_elements(By.CSS_SELECTOR, "[role=radio][aria-checked=true]")]
+    if driver.find_element(By.ID, "label-vantleHapticStrength").text != "Strength" or shown != ["Light"]:
         fail("the haptic strength is not shown as the pane shows it: %r" % shown)
+    # A choice is one tap on its segment, as in the pane.
+    medium = strength.find_element(By.XPATH, ".//*[@role='radio'][normalize-space()='Medium']")
+    medium.click()
+    WebDriverWait(driver, WAIT).until(lambda d: d.execute_script(
+        "return window.vantle.state.settings.vantleHapticStrength") == medium.get_attribute("data-value"))
+    if [c.text for c in strength.find_elements(By.CSS_SELECTOR, "[aria-checked=true]")] != ["Medium"]:
+        fail("the chosen segment does not show the choice made")
     percentage = driver.find_element(By.ID, "setting-alertPercentage")
     if percentage.get_attribute("type") != "range" or \
             driver.find_element(By.ID, "value-alertPercentage").text != "20%":

@@ -31,14 +31,21 @@ class Recording : public ::testing::Test {
 
 double scaleOf(const WebpFrame& frame) { return frame.width / kScreenWidth; }
 
+bool isLight(const WebpFrame& frame, int x, int y) {
+  return frame.channel(x, y, 0) > 0.5 && frame.channel(x, y, 1) > 0.5 && frame.channel(x, y, 2) > 0.5;
+}
+
 // Where the light plate's bottom edge is, in points, in a column clear of its
-// text and buttons; -1 when no plate shows there.
-double plateBottom(const WebpFrame& frame) {
+// text and buttons; -1 when no plate shows there. The home screen's own white
+// (the apps' names) is light in `bare`, a frame without the plate, too; light,
+// not near white, as the lossy frames draw the names' edges a little
+// differently each time.
+double plateBottom(const WebpFrame& frame, const WebpFrame& bare) {
   const double scale = scaleOf(frame);
   const int x = static_cast<int>(240 * scale);
   double bottom = -1;
   for (int y = 0; y < static_cast<int>(300 * scale); ++y)
-    if (frame.isNearWhite(x, y)) bottom = y / scale;
+    if (frame.isNearWhite(x, y) && !isLight(bare, x, y)) bottom = y / scale;
   return bottom;
 }
 
@@ -71,7 +78,18 @@ TEST_F(Recording, TheSlidesAreSeenFrameByFrameAndThePauseBetweenThemPlaysAsItHap
   EXPECT_TRUE(contains(events(r.out), "recording " + file.string())) << r.out;
 
   std::vector<Shown> frames;
-  ASSERT_TRUE(decodeWebp(file, [&](const WebpFrame& f) { frames.push_back({plateBottom(f), f.startMs, f.durationMs}); }));
+  // The first frame is the home screen before the battery reaches the alert.
+  std::vector<uint8_t> firstPixels;
+  WebpFrame first;
+  ASSERT_TRUE(decodeWebp(file, [&](const WebpFrame& f) {
+    if (firstPixels.empty()) {
+      firstPixels.assign(f.rgba, f.rgba + static_cast<size_t>(f.width) * f.height * 4);
+      first = f;
+      first.rgba = firstPixels.data();
+    }
+    frames.push_back({plateBottom(f, first), f.startMs, f.durationMs});
+  }));
+  ASSERT_EQ(frames.front().plate, -1) << "the recording starts before the prompt";
 
   // The banner comes to rest with its bottom at 150 points (40 + 110).
   std::vector<Shown> in = longestSlide(frames, true);

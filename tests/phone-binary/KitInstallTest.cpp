@@ -1,6 +1,6 @@
 // The library links the kit at its device path; the command finds it in the
-// device's file system, and installs the one built beside the library only
-// when the device has none.
+// device's file system, following links inside the device as the phone does,
+// and installs the one built beside the library only when the device has none.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +50,49 @@ TEST_F(KitInstall, TheDevicesOwnKitIsTheOneLoaded) {
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("'TessavinKit'"), std::string::npos) << result.err;
   EXPECT_EQ(fs::file_size(work_ / "root" / kKitInRoot), 4096u);
+}
+
+// As the rootless package lays it out: the kit's files under /var/jb (itself a
+// link into the preboot volume), its literal path a link to them.
+void linkKitIntoJailbreakRoot(const fs::path& root, const std::string& kitBytes) {
+  const fs::path jailbreak = root / "private/preboot/0A1B/jb-XYZ/procursus";
+  const fs::path real = jailbreak / "Library/Frameworks/TessavinKit.framework/TessavinKit";
+  fs::create_directories(real.parent_path());
+  std::ofstream(real, std::ios::binary) << kitBytes;
+  fs::create_directories(root / "var");
+  fs::create_symlink("/private/preboot/0A1B/jb-XYZ/procursus", root / "var/jb");
+  fs::create_directories((root / kKitInRoot).parent_path());
+  fs::create_symlink("/var/jb/Library/Frameworks/TessavinKit.framework/TessavinKit", root / kKitInRoot);
+}
+
+TEST_F(KitInstall, TheKitIsLoadedThroughTheRootlessPackagesLink) {
+  const std::string kit = testcli::slurp(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework" / "TessavinKit");
+  linkKitIntoJailbreakRoot(work_ / "root", kit);
+  testcli::Result good = runWithRoot();
+  ASSERT_EQ(good.status, 0) << good.err;
+  EXPECT_TRUE(fs::is_symlink(work_ / "root" / kKitInRoot)) << "the link was replaced by a copy";
+
+  // The file at the link's end is the one read: cut short, the run refuses it.
+  fs::remove_all(work_ / "root");
+  linkKitIntoJailbreakRoot(work_ / "root", kit.substr(0, 4096));
+  testcli::Result cut = runWithRoot();
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_NE(cut.err.find("'TessavinKit'"), std::string::npos) << cut.err;
+}
+
+TEST_F(KitInstall, AKitLinkThatLeavesTheDeviceIsNotFollowed) {
+  // The link names the good kit on the host by climbing out of the root: the
+  // device cannot reach it, so the kit is missing, and nothing is written
+  // through the link.
+  const fs::path outside = fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework";
+  const std::string before = testcli::slurp(outside / "TessavinKit");
+  fs::create_directories(work_ / "root/var/RAZ/Frameworks");
+  fs::create_symlink("../../../../../../../../../../../.." + outside.string(),
+                     work_ / "root/var/RAZ/Frameworks/TessavinKit.framework");
+  testcli::Result result = runWithRoot();
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("not on the device"), std::string::npos) << result.err;
+  EXPECT_EQ(testcli::slurp(outside / "TessavinKit"), before);
 }
 
 }  // namespace

@@ -111,6 +111,11 @@ TEST(Controls, SettingsSpeakThePanesWords) {
     EXPECT_EQ(setting->group, e.group) << e.key;
     EXPECT_EQ(setting->titles, e.titles) << e.key;
   }
+  // Each group's note stands under it, as in the pane.
+  EXPECT_EQ(vantlesim::serve::findSetting("toggleQuickAction")->footer,
+            "A tap on the status-bar battery icon opens a Low Power Mode switch.");
+  EXPECT_EQ(vantlesim::serve::findSetting("toggleVantle")->footer,
+            "Changes other than colours take effect after the home screen restarts.");
   // The alert percentage is the pane's slider, with its range.
   const auto* percentage = vantlesim::serve::findSetting("alertPercentage");
   EXPECT_EQ(percentage->type, vantlesim::serve::SettingType::Number);

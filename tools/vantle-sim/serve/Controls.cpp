@@ -17,12 +17,13 @@ namespace {
 // slider's range (0 to 100 without one).
 Setting settingFor(const PreferenceKey& key) {
   const PaneEntry* pane = paneEntry(key.name);
-  Setting setting{key.name, SettingType::Switch, key.fallback, {}, 0, 100, key.name, "", {}};
+  Setting setting{key.name, SettingType::Switch, key.fallback, {}, 0, 100, key.name, "", "", {}};
   if (pane != nullptr) {
     setting.choices = pane->values;
     setting.titles = pane->titles;
     setting.label = pane->label.empty() ? key.name : pane->label;
     setting.group = pane->group;
+    setting.footer = pane->footer;
     if (pane->slider) {
       setting.low = pane->low;
       setting.high = pane->high;

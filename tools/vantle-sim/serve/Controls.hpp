@@ -18,8 +18,9 @@ struct Setting {
   std::string defaultValue;          // as stored: YES/NO, a number, a text, RRGGBB
   std::vector<std::string> choices;  // Choice: the values allowed
   long low = 0, high = 0;            // Number: the range allowed
-  // In the Settings pane's words: its label, its group, each choice's title.
-  std::string label, group;
+  // In the Settings pane's words: its label, its group and the group's note,
+  // each choice's title.
+  std::string label, group, footer;
   std::vector<std::string> titles;
   // Colours are read each time the library needs one; the rest once, when the
   // home screen starts.

@@ -52,18 +52,21 @@ std::vector<PaneEntry> readPane() {
   plist_t items = root != nullptr ? plist_dict_get_item(root, "items") : nullptr;
   if (items == nullptr || plist_get_node_type(items) != PLIST_ARRAY) return entries;
   std::string group = text(plist_dict_get_item(root, "title"));
+  std::string footer;
   for (std::uint32_t i = 0; i < plist_array_get_size(items); ++i) {
     plist_t item = plist_array_get_item(items, i);
     const std::string cell = text(plist_dict_get_item(item, "cell"));
     if (cell == "PSGroupCell") {
       const std::string label = text(plist_dict_get_item(item, "label"));
       if (!label.empty()) group = label;
+      footer = text(plist_dict_get_item(item, "footerText"));
       continue;
     }
     PaneEntry entry;
     entry.key = text(plist_dict_get_item(item, "key"));
     entry.label = text(plist_dict_get_item(item, "label"));
     entry.group = group;
+    entry.footer = footer;
     if (entry.key.empty()) continue;
     entry.values = texts(plist_dict_get_item(item, "validValues"), valueText);
     entry.titles = texts(plist_dict_get_item(item, "validTitles"), text);

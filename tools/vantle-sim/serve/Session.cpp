@@ -43,7 +43,7 @@ std::string tableJson() {
     out += "{\"key\":" + jsonString(s.key) + ",\"type\":\"" + typeName(s.type) +
            "\",\"default\":" + jsonString(s.defaultValue) + ",\"choices\":" + jsonStrings(s.choices) +
            ",\"low\":" + std::to_string(s.low) + ",\"high\":" + std::to_string(s.high) +
-           ",\"label\":" + jsonString(s.label) + ",\"group\":" + jsonString(s.group) +
+           ",\"label\":" + jsonString(s.label) + ",\"group\":" + jsonString(s.group) + ",\"footer\":" + jsonString(s.footer) +
            ",\"titles\":" + jsonStrings(s.titles) + "}";
   }
   return out + "]";
