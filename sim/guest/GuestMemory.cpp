@@ -79,6 +79,8 @@ void checkObject(uint64_t address, const ArgumentOf& argument) {
   uint64_t isa = 0;
   std::memcpy(&isa, reinterpret_cast<const void*>(address), 8);
   if (isBlockIsa(isa)) return;
+  // A class as the receiver: the class itself must be whole too.
+  if (sim_runtime_is_class(reinterpret_cast<const void*>(address)) != 0) checkClass(address, argument);
   if (sim_runtime_is_class(reinterpret_cast<const void*>(isa)) == 0)
     refuse(address, argument, "an object (its first word is not a class)");
   checkClass(isa, {argument.site, argument.what + "'s class"});
