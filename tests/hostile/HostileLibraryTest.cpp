@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"block-invoke-not-code", "a block's invoke pointer 0x414141414000 is not code of a loaded library"},
         Hostile{"block-descriptor-tagged", "a block's descriptor pointer 0x5a"},
         Hostile{"stack-moved", "is outside the guest stack while calling objc_getClass"},
-        Hostile{"class-overwritten", "objc_msgSend's receiver's class"}),
+        Hostile{"class-overwritten", "objc_msgSend's receiver's class"},
+        // No check sees inside a CoreFoundation object: the host's own fault
+        // in the call is the call's guest fault.
+        Hostile{"cf-object-not-memory", "the host met bad memory at 0x123456789000 (SIGSEGV) while calling "
+                                        "CFStringGetLength from"}),
     [](const ::testing::TestParamInfo<Hostile>& param) {
       std::string name = param.param.name;
       std::erase(name, '-');

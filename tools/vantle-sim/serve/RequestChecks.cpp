@@ -44,8 +44,9 @@ std::optional<Refusal> refusal(const http::request_header<>& header, unsigned sh
   if (host == header.end()) return Refusal{403, "refused: the request names no Host"};
   if (header.count(http::field::host) != 1) {
     std::string named;
-    for (const auto& field : header.equal_range(http::field::host))
-      named += (named.empty() ? "'" : ", '") + shown(view(field.value())) + "'";
+    const auto [first, last] = header.equal_range(http::field::host);
+    for (auto field = first; field != last; ++field)
+      named += (named.empty() ? "'" : ", '") + shown(view(field->value())) + "'";
     return Refusal{403, "refused: the request names more than one Host (" + named + ")"};
   }
   if (!hostAllowed(view(host->value()), port))
