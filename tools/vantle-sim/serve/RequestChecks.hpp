@@ -4,8 +4,7 @@
 // server's port, which keeps out pages on a re-bound name), that a request
 // that changes something or opens the WebSocket comes from the server's own
 // page or from no page at all (no Origin, and no Sec-Fetch-Site naming another
-// site), and that its body comes plain or
-// chunked, nothing else.
+// site), and that its body comes plain or chunked, nothing else.
 #include <boost/beast/http/message.hpp>
 
 #include <optional>
