@@ -181,12 +181,19 @@ void* hostBlockFor(void* block, uint64_t site) {
     return block;
   const auto at = [](const auto& field) { return reinterpret_cast<uint64_t>(&field); };
   // Authenticated whatever it points at; then it must be the library's code.
-  const uint64_t guestInvoke =
-      authenticateFromGuest(literal->invoke, kBlockInvokeSigning, "a block's invoke pointer", at(literal->invoke));
+  const auto authenticatedField = [&](uint64_t pointer, const PointerSigning& signing, uint64_t storedAt,
+                                      const char* what) {
+    std::optional<uint64_t> plain = authenticated(pointer, signing, storedAt);
+    if (!plain)
+      fault(site, std::string("a block's ") + what + " pointer " + hex(pointer) +
+                      " is not signed as the platform expects (pointer authentication failed)");
+    return *plain;
+  };
+  const uint64_t guestInvoke = authenticatedField(literal->invoke, kBlockInvokeSigning, at(literal->invoke), "invoke");
   if (!isGuestAddress(guestInvoke))
     fault(site, "a block's invoke pointer " + hex(guestInvoke) + " is not code of a loaded library");
-  const uint64_t isa = authenticateFromGuest(reinterpret_cast<uint64_t>(literal->isa), kBlockIsaSigning,
-                                             "a block's isa pointer", at(literal->isa));
+  const uint64_t isa =
+      authenticatedField(reinterpret_cast<uint64_t>(literal->isa), kBlockIsaSigning, at(literal->isa), "isa");
   const std::string signature = blockSignature(*literal, site);
   HostFunction invoke = hostCallable(guestInvoke, signature);
   if (invoke == nullptr) fault(guestInvoke, "a block whose signature '" + signature + "' cannot be passed");

@@ -15,11 +15,20 @@ struct BlockDescriptor {
   unsigned long size;
 };
 
+// On arm64e the isa and the invoke are signed as the Blocks ABI signs them.
+#if __has_feature(ptrauth_calls)
+#define ISA_AUTH __ptrauth(2, 1, 0x6ae1)
+#define INVOKE_AUTH __ptrauth(0, 1, 0)
+#else
+#define ISA_AUTH
+#define INVOKE_AUTH
+#endif
+
 struct Block {
-  void *isa;
+  void *ISA_AUTH isa;
   int flags;
   int reserved;
-  void (*invoke)(struct Block *);
+  void (*INVOKE_AUTH invoke)(struct Block *);
   const struct BlockDescriptor *descriptor;
 };
 
