@@ -71,6 +71,7 @@ const Hostile kHostile[] = {
     {"block-descriptor-tagged", "a block's descriptor pointer 0x5a"},
     {"stack-moved", "is outside the guest stack while calling objc_getClass"},
     {"class-overwritten", "objc_msgSend's receiver's class (0x"},
+    {"host-data-written", "writing 8 bytes at 0x"},
     // No check sees inside a CoreFoundation object: the host's own fault in
     // the call is the call's guest fault.
     {"cf-object-not-memory", "the host met bad memory at 0x123456789000 (SIGSEGV) while calling CFStringGetLength"},
