@@ -77,8 +77,19 @@ bool HostPages::isMapped(uint64_t address) const {
 
 uint32_t HostPages::guestProtections(uint64_t address, uint64_t* end) {
   if (address < kLowest) return 0;
+  // Ranges found readable are kept: the heap is never given back (see
+  // keepHeapMapped), and a range that went away after all is still caught,
+  // by the fault guard. What was not readable is looked up again, as the
+  // heap grows.
+  static auto* known = new std::map<uint64_t, HostRange>;
+  auto after = known->upper_bound(address);
+  if (after != known->begin() && address < std::prev(after)->second.end) {
+    *end = std::prev(after)->second.end;
+    return std::prev(after)->second.protections;
+  }
   HostRange host;
   if (!hostRangeAt(address, &host)) return 0;
+  (*known)[host.start] = host;
   *end = host.end;
   return host.protections;
 }
