@@ -237,8 +237,8 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
   activity_ = Activity{what, SIZE_MAX, function};
   uint64_t sp = depth_ == 0 ? stackTop_ : before[2] - kRedZone;
   sp = (sp - frame.outgoingStack.size()) & ~uint64_t{15};
-  if (sp < stackTop_ - kStackSize + 0x1000 || sp > stackTop_)
-    fault(function, "the guest stack is exhausted while " + activity());
+  if (sp > stackTop_) fault(function, "the stack pointer " + hex(sp) + " is outside the guest stack while " + activity());
+  if (sp < stackTop_ - kStackSize + 0x1000) fault(function, "the guest stack is exhausted while " + activity());
   if (!frame.outgoingStack.empty())
     std::memcpy(reinterpret_cast<void*>(sp), frame.outgoingStack.data(), frame.outgoingStack.size());
   writeFrame(uc_, frame, 8);
