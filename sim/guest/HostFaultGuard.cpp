@@ -1,6 +1,5 @@
 #include "sim/guest/HostFaultGuard.hpp"
 
-#include <setjmp.h>
 #include <signal.h>
 
 #include <cstdlib>
@@ -11,17 +10,18 @@
 namespace sim::guest {
 namespace {
 
+struct Guarded {
+  uint64_t callSite;
+  const std::function<std::string()>* what;
+};
+
 // The guarded calls under way, innermost last. The guest runs on one thread.
-std::vector<sigjmp_buf*>& guarded() {
-  static auto* stack = new std::vector<sigjmp_buf*>;
+std::vector<Guarded>& guarded() {
+  static auto* stack = new std::vector<Guarded>;
   return *stack;
 }
 
-struct Caught {
-  int signal = 0;
-  uint64_t address = 0;
-} caught;
-
+bool reporting = false;
 struct sigaction previousSegv, previousBus;
 
 void passOn(int signal, siginfo_t* info, void* context) {
@@ -35,20 +35,30 @@ void passOn(int signal, siginfo_t* info, void* context) {
   sigaction(signal, &previous, nullptr);
 }
 
+// The run ends here, from the handler: the fault's line, the timeline so far
+// and the removal of the run's folders are ordinary code that the interrupted
+// call's state does not reach. The interrupted frames stay where they are, so
+// what they hold is still found by a leak checker. A second fault while
+// reporting goes to the previous handler.
 void onMemoryFault(int signal, siginfo_t* info, void* context) {
-  if (guarded().empty()) return passOn(signal, info, context);
-  caught = {signal, reinterpret_cast<uint64_t>(info->si_addr)};
-  siglongjmp(*guarded().back(), 1);
+  if (guarded().empty() || reporting) return passOn(signal, info, context);
+  reporting = true;
+  const Guarded& call = guarded().back();
+  const char* name = signal == SIGBUS ? "SIGBUS" : "SIGSEGV";
+  fault(call.callSite, "the host met bad memory at " + hex(reinterpret_cast<uint64_t>(info->si_addr)) + " (" + name +
+                           ") while " + (*call.what)() + ": the call was handed memory it cannot use");
 }
 
 void install() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  // A stack of its own, so that a host stack overflow is caught too.
-  constexpr size_t kAlternateStack = 64 * 1024;
+  // A stack of its own, so that a host stack overflow is caught too; room
+  // for the report.
+  constexpr size_t kAlternateStack = 256 * 1024;
+  static void* const alternateStack = std::malloc(kAlternateStack);  // for the life of the process
   stack_t alternate{};
-  alternate.ss_sp = std::malloc(kAlternateStack);
+  alternate.ss_sp = alternateStack;
   alternate.ss_size = kAlternateStack;
   if (alternate.ss_sp != nullptr) sigaltstack(&alternate, nullptr);
   struct sigaction action {};
@@ -63,16 +73,11 @@ void install() {
 
 void runGuarded(const std::function<void()>& work, uint64_t callSite, const std::function<std::string()>& what) {
   install();
-  sigjmp_buf here;
-  if (sigsetjmp(here, 1) != 0) {
-    guarded().pop_back();
-    const char* name = caught.signal == SIGBUS ? "SIGBUS" : "SIGSEGV";
-    fault(callSite, "the host met bad memory at " + hex(caught.address) + " (" + name + ") while " + what() +
-                        ": the call was handed memory it cannot use");
-  }
-  guarded().push_back(&here);
+  guarded().push_back({callSite, &what});
+  struct Done {
+    ~Done() { guarded().pop_back(); }
+  } done;
   work();
-  guarded().pop_back();
 }
 
 }  // namespace sim::guest

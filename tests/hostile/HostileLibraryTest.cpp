@@ -61,7 +61,7 @@ TEST_P(HostileLibrary, IsAGuestFaultWithNothingLeft) {
 
 const Hostile kHostile[] = {
     {"class-name-not-memory", "objc_getClass's argument 1 (0x10) is not a C string"},
-    {"buffer-not-memory", "snprintf's buffer (0x100000000000) is not 64 bytes of memory the library may write"},
+    {"buffer-not-memory", "snprintf's buffer (0x10000000000) is not 64 bytes of memory the library may write"},
     {"positional-format", "snprintf's format holds a positional conversion (%2$s)"},
     {"receiver-not-object", "objc_msgSend's receiver (0x"},
     // On arm64e a raw address is no signed pointer, whatever it points at.
