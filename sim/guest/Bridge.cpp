@@ -12,6 +12,7 @@
 #include "sim/guest/Call.hpp"
 #include "sim/guest/Cpu.hpp"
 #include "sim/guest/Fault.hpp"
+#include "sim/guest/GuestMemory.hpp"
 #include "sim/guest/Images.hpp"
 #include "sim/guest/Pointers.hpp"
 
@@ -70,11 +71,50 @@ std::vector<std::unique_ptr<unsigned char[]>>& kept() {
   return *blocks;
 }
 
-std::string blockSignature(const BlockLiteral& block) {
-  if ((block.flags & kHasSignature) == 0 || block.descriptor == nullptr) return "v@?";
-  const uint64_t* slot = block.descriptor + ((block.flags & kHasCopyDispose) != 0 ? 4 : 2);
-  const char* signature = reinterpret_cast<const char*>(*slot);
+// Host blocks handed to the guest, with the invoke each had: the guest may
+// hand them back, and only then is an invoke that is host code taken.
+std::unordered_map<const void*, uint64_t>& handedToGuest() {
+  static auto* blocks = new std::unordered_map<const void*, uint64_t>;
+  return *blocks;
+}
+
+// The descriptor's fields the host reads: reserved and size, the copy and
+// dispose helpers when flagged, then the signature when flagged.
+const uint64_t* checkedDescriptor(const BlockLiteral& block, uint64_t site) {
+  const auto descriptor = reinterpret_cast<uint64_t>(block.descriptor);
+  if (descriptor == 0) return nullptr;
+  if (withoutSignature(descriptor) != descriptor)
+    fault(site, "a block's descriptor pointer " + hex(descriptor) + " carries tag or signature bits");
+  const size_t words = 2 + ((block.flags & kHasCopyDispose) != 0 ? 2 : 0) + ((block.flags & kHasSignature) != 0 ? 1 : 0);
+  if (!guestMayRead(descriptor, 8 * words))
+    fault(site, "a block's descriptor (" + hex(descriptor) + ") is not memory the library may read");
+  return block.descriptor;
+}
+
+std::string blockSignature(const BlockLiteral& block, uint64_t site) {
+  const uint64_t* descriptor = checkedDescriptor(block, site);
+  if ((block.flags & kHasSignature) == 0 || descriptor == nullptr) return "v@?";
+  const uint64_t* slot = descriptor + ((block.flags & kHasCopyDispose) != 0 ? 4 : 2);
+  const char* signature = checkedString(*slot, {site, "a block's signature"});
   return signature != nullptr ? signature : "v@?";
+}
+
+// The pointer arguments a call's encoding names, checked before the host
+// reads them: C strings, objects and classes.
+void checkArguments(const Signature& signature, Frame& frame, const std::string& name, uint64_t site) {
+  ArgumentCursor cursor;
+  for (size_t i = 0; i < signature.arguments.size(); ++i) {
+    const ValueType& type = signature.arguments[i];
+    const Location where = cursor.next(type);
+    if (where.indirect || type.kind != ValueType::Kind::Integer || type.size != 8 || type.isBlock) continue;
+    if (type.code != '*' && type.code != '@' && type.code != '#') continue;
+    uint64_t value = 0;
+    copyValue(frame, where, type, &value, false);
+    const ArgumentOf argument{site, name + "'s argument " + std::to_string(i + 1)};
+    if (type.code == '*') checkedString(value, argument);
+    if (type.code == '@') checkObject(value, argument);
+    if (type.code == '#') checkClass(value, argument);
+  }
 }
 
 }  // namespace
@@ -118,6 +158,7 @@ uint64_t guestCallable(HostFunction host, const std::string& encoding, const std
     if (call == nullptr)
       fault(cpu.callSite(), "calling " + name + ", whose type '" + encoding + "' cannot be passed");
     Frame frame = cpu.argumentsAtTrap();
+    checkArguments(call->signature(), frame, name, cpu.callSite());
     call->callHost(host, frame);
     cpu.returnFromTrap(frame);
   });
@@ -125,18 +166,37 @@ uint64_t guestCallable(HostFunction host, const std::string& encoding, const std
   return trap;
 }
 
-void* hostBlockFor(void* block) {
+void handBlockToGuest(const void* block) {
+  if (block == nullptr) return;
+  handedToGuest()[block] = static_cast<const BlockLiteral*>(block)->invoke;
+}
+
+void* hostBlockFor(void* block, uint64_t site) {
   if (block == nullptr) return nullptr;
   auto* literal = static_cast<BlockLiteral*>(block);
-  if (!isGuestAddress(withoutSignature(literal->invoke))) return block;
+  if (!guestMayRead(reinterpret_cast<uint64_t>(block), sizeof(BlockLiteral)))
+    fault(site, "a block (" + hex(reinterpret_cast<uint64_t>(block)) + ") is not memory the library may read");
+  // A host block the guest was handed, coming back as it was.
+  if (auto found = handedToGuest().find(block); found != handedToGuest().end() && found->second == literal->invoke)
+    return block;
   const auto at = [](const auto& field) { return reinterpret_cast<uint64_t>(&field); };
-  const uint64_t guestInvoke =
-      authenticateFromGuest(literal->invoke, kBlockInvokeSigning, "a block's invoke pointer", at(literal->invoke));
-  const uint64_t isa = authenticateFromGuest(reinterpret_cast<uint64_t>(literal->isa), kBlockIsaSigning,
-                                             "a block's isa pointer", at(literal->isa));
-  HostFunction invoke = hostCallable(guestInvoke, blockSignature(*literal));
-  if (invoke == nullptr)
-    fault(guestInvoke, "a block whose signature '" + blockSignature(*literal) + "' cannot be passed");
+  // Authenticated whatever it points at; then it must be the library's code.
+  const auto authenticatedField = [&](uint64_t pointer, const PointerSigning& signing, uint64_t storedAt,
+                                      const char* what) {
+    std::optional<uint64_t> plain = authenticated(pointer, signing, storedAt);
+    if (!plain)
+      fault(site, std::string("a block's ") + what + " pointer " + hex(pointer) +
+                      " is not signed as the platform expects (pointer authentication failed)");
+    return *plain;
+  };
+  const uint64_t guestInvoke = authenticatedField(literal->invoke, kBlockInvokeSigning, at(literal->invoke), "invoke");
+  if (!isGuestAddress(guestInvoke))
+    fault(site, "a block's invoke pointer " + hex(guestInvoke) + " is not code of a loaded library");
+  const uint64_t isa =
+      authenticatedField(reinterpret_cast<uint64_t>(literal->isa), kBlockIsaSigning, at(literal->isa), "isa");
+  const std::string signature = blockSignature(*literal, site);
+  HostFunction invoke = hostCallable(guestInvoke, signature);
+  if (invoke == nullptr) fault(guestInvoke, "a block whose signature '" + signature + "' cannot be passed");
   // The copy carries the captured values too (the descriptor gives the size),
   // as the guest's invoke reads them from the block it is given. A global
   // block's copy is made once; any other lives on, as the host may keep it.
@@ -145,6 +205,9 @@ void* hostBlockFor(void* block) {
   if (auto found = copies->find(block); global && found != copies->end()) return found->second.get();
   size_t size = literal->descriptor != nullptr ? literal->descriptor[1] : sizeof(BlockLiteral);
   size = std::clamp<size_t>(size, sizeof(BlockLiteral), kLargestBlock);
+  if (!guestMayRead(reinterpret_cast<uint64_t>(block), size))
+    fault(site, "a block of " + std::to_string(size) + " bytes at " + hex(reinterpret_cast<uint64_t>(block)) +
+                    " is not memory the library may read");
   auto copy = std::make_unique<unsigned char[]>(size);
   std::memcpy(copy.get(), block, size);
   // The copy is the host's: its pointers are plain.

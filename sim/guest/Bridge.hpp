@@ -28,8 +28,14 @@ uint64_t guestCallable(HostFunction host, const std::string& encoding, const std
 // The guest code behind a host function, when it is one made by hostCallable.
 std::optional<uint64_t> guestCodeOf(HostFunction host);
 
-// A block the host may invoke: `block` itself when its invoke is host code,
-// else a copy whose invoke calls the guest's by the block's signature.
-void* hostBlockFor(void* block);
+// A block the host may invoke, from the guest's call at `site`: `block` itself
+// when it is a host block the guest was handed (handBlockToGuest), else a copy
+// whose invoke calls the guest's by the block's signature. The block, its
+// descriptor and its invoke are checked first: an invoke must be the
+// library's code (authenticated first on arm64e), a descriptor pointer plain
+// and readable; anything else is a guest fault.
+void* hostBlockFor(void* block, uint64_t site);
+// Records a host block as handed to the guest, which may hand it back.
+void handBlockToGuest(const void* block);
 
 }  // namespace sim::guest

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "sim/guest/Bridge.hpp"
+#include "sim/guest/Cpu.hpp"
 
 namespace sim::guest {
 namespace {
@@ -31,10 +32,11 @@ constexpr size_t kResultBytes = 64;
 
 ffi_type* PreparedCall::ffiType(const ValueType& type) {
   if (type.kind != ValueType::Kind::Struct) return scalarType(type);
-  // Flattened members classify the same way as the nested struct they came from.
-  auto members = std::make_unique<ffi_type*[]>(type.members.size() + 1);
-  for (size_t i = 0; i < type.members.size(); ++i) members[i] = scalarType(type.members[i]);
-  members[type.members.size()] = nullptr;
+  // Nested as declared: flattened, {S={T=ic}c} would be 8 bytes to libffi
+  // where it is 12 in memory.
+  auto members = std::make_unique<ffi_type*[]>(type.fields.size() + 1);
+  for (size_t i = 0; i < type.fields.size(); ++i) members[i] = ffiType(type.fields[i]);
+  members[type.fields.size()] = nullptr;
   auto structure = std::make_unique<ffi_type>();
   structure->type = FFI_TYPE_STRUCT;
   structure->elements = members.get();
@@ -81,7 +83,7 @@ void PreparedCall::callHost(void (*function)(), Frame& frame) const {
     if (arguments[i].isBlock) {
       uint64_t block = 0;
       std::memcpy(&block, storage[i].data(), 8);
-      block = reinterpret_cast<uint64_t>(hostBlockFor(reinterpret_cast<void*>(block)));
+      block = reinterpret_cast<uint64_t>(hostBlockFor(reinterpret_cast<void*>(block), Cpu::instance().callSite()));
       std::memcpy(storage[i].data(), &block, 8);
     }
     values[i] = storage[i].data();
@@ -92,6 +94,7 @@ void PreparedCall::callHost(void (*function)(), Frame& frame) const {
   void* resultAddress = where.indirect ? reinterpret_cast<void*>(frame.x8) : result;
   ffi_call(&cif_, function, resultAddress, values.data());
   if (type.kind != ValueType::Kind::Void && !where.indirect) copyValue(frame, where, type, result, true);
+  if (type.isBlock) handBlockToGuest(reinterpret_cast<const void*>(frame.x[0]));
 }
 
 Frame PreparedCall::frameFor(void** arguments) const {
@@ -107,6 +110,7 @@ Frame PreparedCall::frameFor(void** arguments) const {
       continue;
     }
     copyValue(frame, where, type, arguments[i], true);
+    if (type.isBlock) handBlockToGuest(*static_cast<void* const*>(arguments[i]));
   }
   return frame;
 }

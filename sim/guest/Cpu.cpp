@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/guest/Fault.hpp"
+#include "sim/guest/HostFaultGuard.hpp"
 #include "sim/guest/HostPages.hpp"
 #include "sim/guest/Images.hpp"
 #include "sim/guest/Pointers.hpp"
@@ -186,9 +187,19 @@ bool Cpu::isTrap(uint64_t address) const {
 void Cpu::onTrap(uint64_t slot) {
   const size_t index = (slot - trapBase_) / kTrapSlotSize;
   Activity outer = std::move(activity_);
-  activity_ = Activity{{}, index, callSite()};
-  traps()[index].handler(*this);
+  const uint64_t site = callSite();
+  activity_ = Activity{{}, index, site};
+  checkStackPointer(site);
+  runGuarded([this, index] { traps()[index].handler(*this); }, site, [this] { return activity(); });
   activity_ = std::move(outer);
+}
+
+// The host reads a call's stack arguments and puts nested calls below the
+// caller's stack pointer: one the library moved elsewhere is its fault.
+void Cpu::checkStackPointer(uint64_t site) {
+  const uint64_t sp = readRegister(uc_, UC_ARM64_REG_SP);
+  if (sp < stackTop_ - kStackSize + 0x1000 || sp > stackTop_)
+    fault(site, "the stack pointer " + hex(sp) + " is outside the guest stack while " + activity());
 }
 
 std::string Cpu::activity() const {
@@ -226,6 +237,7 @@ void Cpu::call(uint64_t function, Frame& frame, const std::string& what) {
   activity_ = Activity{what, SIZE_MAX, function};
   uint64_t sp = depth_ == 0 ? stackTop_ : before[2] - kRedZone;
   sp = (sp - frame.outgoingStack.size()) & ~uint64_t{15};
+  if (sp > stackTop_) fault(function, "the stack pointer " + hex(sp) + " is outside the guest stack while " + activity());
   if (sp < stackTop_ - kStackSize + 0x1000) fault(function, "the guest stack is exhausted while " + activity());
   if (!frame.outgoingStack.empty())
     std::memcpy(reinterpret_cast<void*>(sp), frame.outgoingStack.data(), frame.outgoingStack.size());

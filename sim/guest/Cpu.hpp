@@ -77,6 +77,7 @@ class Cpu {
     uint64_t address = 0;
   };
   std::string activity() const;
+  void checkStackPointer(uint64_t site);
 
   uint64_t runSnippet(size_t instruction, uint64_t x0, uint64_t x1);
 

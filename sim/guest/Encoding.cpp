@@ -30,6 +30,14 @@ class Reader {
     // Qualifiers: const, in, inout, out, bycopy, byref, oneway, atomic, complex.
     while (!atEnd() && std::string_view("rnNoORVAj").find(text_[at_]) != std::string_view::npos) ++at_;
     if (atEnd()) return std::nullopt;
+    const char code = text_[at_];
+    std::optional<ValueType> read = letter();
+    if (read && read->kind != Kind::Struct) read->code = code;
+    return read;
+  }
+
+ private:
+  std::optional<ValueType> letter() {
     char code = text_[at_++];
     switch (code) {
       case 'v': return ValueType{};
@@ -60,7 +68,6 @@ class Reader {
     }
   }
 
- private:
   // What a pointer points to may be opaque ("^{CGColor=}"): only skipped.
   bool skipPointee() {
     if (atEnd()) return false;
@@ -104,6 +111,7 @@ class Reader {
       result.size = (result.size + member->alignment - 1) / member->alignment * member->alignment;
       result.size += member->size;
       result.alignment = std::max(result.alignment, member->alignment);
+      result.fields.push_back(*member);
       if (member->kind == Kind::Struct)
         result.members.insert(result.members.end(), member->members.begin(), member->members.end());
       else

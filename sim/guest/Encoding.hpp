@@ -15,8 +15,12 @@ struct ValueType {
   size_t alignment = 1;
   bool isSigned = false;
   bool isBlock = false;  // "@?": a block object, whose invoke may need a bridge
-  // For a struct: its scalar members, flattened (nested structs add theirs).
+  char code = 0;         // a scalar's letter in the encoding: '*' a C string, '@' an object, '#' a class
+  // For a struct: its scalar members, flattened (nested structs add theirs),
+  // which decide the registers; and its fields as declared, nested structs
+  // kept whole, which decide the layout.
   std::vector<ValueType> members;
+  std::vector<ValueType> fields;
 
   // A homogeneous floating-point aggregate: one to four floats or doubles.
   bool isFloatAggregate() const;

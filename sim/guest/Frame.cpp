@@ -45,7 +45,9 @@ Location ArgumentCursor::next(const ValueType& type) {
       return location;
     }
     nextV_ = 8;
-    return onStack(roundUp(type.size, 8), type.alignment);
+    // Darwin packs it by its members' alignment, unpadded: a float after
+    // {float, float, float} is read 12 bytes on, not 16.
+    return onStack(type.size, type.alignment);
   }
   if (type.isFloating()) {
     if (nextV_ < 8) return single(Where::V, nextV_++, type.size);

@@ -34,7 +34,13 @@ struct HostRange {
   uint32_t protections = 0;
 };
 
-// The host mapping holding `address`, from /proc/self/maps.
+// The host mapping holding `address`, from /proc/self/maps, with what the
+// guest may do there: nothing in code (the host's, or the emulator's
+// translations, which the guest could otherwise rewrite); only read a file's
+// mapping (the host's programs and libraries, their data and tables of
+// addresses among them); read and write memory the host allocated (its heap,
+// anonymous maps and stacks), where the objects and buffers it hands the
+// guest live. False when the guest may not read there.
 bool hostRangeAt(uint64_t address, HostRange* found) {
   std::FILE* maps = std::fopen("/proc/self/maps", "r");
   if (maps == nullptr) return false;
@@ -44,12 +50,15 @@ bool hostRangeAt(uint64_t address, HostRange* found) {
     uint64_t start = 0;
     uint64_t end = 0;
     char perms[5] = {};
-    if (std::sscanf(line, "%" SCNx64 "-%" SCNx64 " %4s", &start, &end, perms) != 3) continue;
+    int consumed = 0;
+    if (std::sscanf(line, "%" SCNx64 "-%" SCNx64 " %4s %*s %*s %*s %n", &start, &end, perms, &consumed) != 3) continue;
     if (address < start || address >= end) continue;
+    const char* path = line + consumed;
+    const bool allocated = *path == '\n' || *path == '\0' || *path == '[';
     found->start = start;
     found->end = end;
-    found->protections = (perms[0] == 'r' ? UC_PROT_READ : 0) | (perms[1] == 'w' ? UC_PROT_WRITE : 0);
-    ok = perms[0] == 'r';
+    found->protections = (perms[0] == 'r' ? UC_PROT_READ : 0) | (perms[1] == 'w' && allocated ? UC_PROT_WRITE : 0);
+    ok = perms[0] == 'r' && perms[2] != 'x';
     break;
   }
   std::fclose(maps);
@@ -64,6 +73,25 @@ bool HostPages::isMapped(uint64_t address) const {
   auto after = mapped_.upper_bound(address);
   if (after == mapped_.begin()) return false;
   return address < std::prev(after)->second;
+}
+
+uint32_t HostPages::guestProtections(uint64_t address, uint64_t* end) {
+  if (address < kLowest) return 0;
+  // Ranges found readable are kept: the heap is never given back (see
+  // keepHeapMapped), and a range that went away after all is still caught,
+  // by the fault guard. What was not readable is looked up again, as the
+  // heap grows.
+  static auto* known = new std::map<uint64_t, HostRange>;
+  auto after = known->upper_bound(address);
+  if (after != known->begin() && address < std::prev(after)->second.end) {
+    *end = std::prev(after)->second.end;
+    return std::prev(after)->second.protections;
+  }
+  HostRange host;
+  if (!hostRangeAt(address, &host)) return 0;
+  (*known)[host.start] = host;
+  *end = host.end;
+  return host.protections;
 }
 
 bool HostPages::mapAround(uc_struct* uc, uint64_t address) {

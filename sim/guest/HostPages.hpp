@@ -1,8 +1,9 @@
 #pragma once
 // Host memory the guest reaches on its own: objects, their instance variables,
 // C strings, class data. Rather than copying, the page the guest touched is
-// mapped into the CPU at its own address the first time, with the host's own
-// protections (never executable: a branch into host code is a fault).
+// mapped into the CPU at its own address the first time: read and write where
+// the host allocated it, read only in a file's mapping, never code (see
+// hostRangeAt in HostPages.cpp).
 //
 // Why on demand and not an arena: every object the simulated runtime makes, and
 // every string it hands out, would have to come from one arena, which would
@@ -26,6 +27,11 @@ class HostPages {
   // Maps the host memory around `address` if the host has it. False when the
   // host has nothing readable there: a true bad address.
   bool mapAround(uc_struct* uc, uint64_t address);
+
+  // What the guest may do with the host memory at `address` (UC_PROT_READ,
+  // UC_PROT_WRITE, or 0 for nothing), as mapAround would map it; `end` is set
+  // to where that stops holding.
+  static uint32_t guestProtections(uint64_t address, uint64_t* end);
 
   // Asks the host allocator never to unmap or trim what it has handed out.
   static void keepHeapMapped();

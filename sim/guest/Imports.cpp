@@ -10,6 +10,7 @@
 #include "objc/runtime.hpp"
 #include "sim/guest/Bridge.hpp"
 #include "sim/guest/Fault.hpp"
+#include "sim/guest/GuestMemory.hpp"
 #include "sim/guest/RuntimeCalls.hpp"
 
 namespace sim::guest {
@@ -22,6 +23,16 @@ void stackSmashed(Cpu& cpu) {
   fault(cpu.callSite(), "the stack protector found this function's frame overwritten");
 }
 void lazyBinder(Cpu& cpu) { fault(cpu.callSite(), "a lazy bind was reached, but every bind is made at load"); }
+
+// CFNumberGetValue writes as many bytes as its type names (CFNumber.h's
+// types 1 to 16); the destination is checked for them first.
+Boolean numberGetValue(CFNumberRef number, CFNumberType type, void* value) {
+  static constexpr unsigned char kSizes[] = {0, 1, 2, 4, 8, 4, 8, 1, 2, 4, 8, 8, 4, 8, 8, 8, 8};
+  const size_t size = type > 0 && type < CFNumberType{sizeof kSizes} ? kSizes[type] : 8;
+  checkWritable(reinterpret_cast<uint64_t>(value), size,
+                {Cpu::instance().callSite(), "CFNumberGetValue's argument 3"});
+  return CFNumberGetValue(number, type, value);
+}
 
 struct Function {
   HostFunction host;
@@ -39,7 +50,7 @@ const std::unordered_map<std::string, Function>& functions() {
       {"CFBooleanGetValue", {host(&CFBooleanGetValue), "C^v"}},
       {"CFGetTypeID", {host(&CFGetTypeID), "Q^v"}},
       {"CFNumberGetTypeID", {host(&CFNumberGetTypeID), "Q"}},
-      {"CFNumberGetValue", {host(&CFNumberGetValue), "C^vq^v"}},
+      {"CFNumberGetValue", {host(&numberGetValue), "C^vq^v"}},
       {"CFNumberIsFloatType", {host(&CFNumberIsFloatType), "C^v"}},
       {"CFPreferencesAppSynchronize", {host(&CFPreferencesAppSynchronize), "C^v"}},
       {"CFPreferencesCopyAppValue", {host(&CFPreferencesCopyAppValue), "^v^v^v"}},

@@ -8,6 +8,7 @@
 #include "sim/guest/Bridge.hpp"
 #include "sim/guest/Call.hpp"
 #include "sim/guest/Fault.hpp"
+#include "sim/guest/GuestMemory.hpp"
 #include "sim/guest/RuntimeCalls.hpp"
 
 namespace sim::guest {
@@ -45,6 +46,7 @@ void send(Cpu& cpu, Frame& frame, id receiver, Class start) {
 
 void sendMessage(Cpu& cpu) {
   Frame frame = cpu.argumentsAtTrap();
+  checkObject(frame.x[0], {cpu.callSite(), "objc_msgSend's receiver"});
   auto receiver = reinterpret_cast<id>(frame.x[0]);
   send(cpu, frame, receiver, receiver != nullptr ? object_getClass(receiver) : nullptr);
 }
@@ -57,6 +59,10 @@ void sendMessageSuper(Cpu& cpu) {
     cpu.returnFromTrap(Frame{});
     return;
   }
+  if (!guestMayRead(frame.x[0], sizeof(objc_super)))
+    fault(cpu.callSite(), "objc_msgSendSuper's argument 1 (" + hex(frame.x[0]) + ") is not memory the library may read");
+  checkObject(reinterpret_cast<uint64_t>(super->receiver), {cpu.callSite(), "objc_msgSendSuper's receiver"});
+  checkClass(reinterpret_cast<uint64_t>(super->super_class), {cpu.callSite(), "objc_msgSendSuper's class"});
   send(cpu, frame, super->receiver, super->super_class);
 }
 

@@ -6,6 +6,7 @@
 #include "objc/runtime.hpp"
 #include "sim/guest/Bridge.hpp"
 #include "sim/guest/Fault.hpp"
+#include "sim/guest/GuestMemory.hpp"
 #include "sim/guest/Pointers.hpp"
 #include "sim/guest/RuntimeCalls.hpp"
 
@@ -44,15 +45,18 @@ struct MethodArguments {
   const char* types;
 };
 
-MethodArguments methodArguments(const Frame& frame) {
-  return {reinterpret_cast<Class>(frame.x[0]), reinterpret_cast<SEL>(frame.x[1]), frame.x[2],
-          reinterpret_cast<const char*>(frame.x[3])};
+MethodArguments methodArguments(Cpu& cpu, const char* call) {
+  const Frame frame = cpu.argumentsAtTrap();
+  const std::string name = call;
+  checkClass(frame.x[0], {cpu.callSite(), name + "'s argument 1"});
+  const char* types = checkedString(frame.x[3], {cpu.callSite(), name + "'s argument 4"});
+  return {reinterpret_cast<Class>(frame.x[0]), reinterpret_cast<SEL>(frame.x[1]), frame.x[2], types};
 }
 
 }  // namespace
 
 void addMethod(Cpu& cpu) {
-  const MethodArguments m = methodArguments(cpu.argumentsAtTrap());
+  const MethodArguments m = methodArguments(cpu, "class_addMethod");
   BOOL added = class_addMethod(m.cls, m.sel, hostImplementation(cpu, m.implementation, m.types, m.cls, m.sel), m.types);
   Frame result;
   result.x[0] = added ? 1 : 0;
@@ -60,7 +64,7 @@ void addMethod(Cpu& cpu) {
 }
 
 void replaceMethod(Cpu& cpu) {
-  const MethodArguments m = methodArguments(cpu.argumentsAtTrap());
+  const MethodArguments m = methodArguments(cpu, "class_replaceMethod");
   IMP old =
       class_replaceMethod(m.cls, m.sel, hostImplementation(cpu, m.implementation, m.types, m.cls, m.sel), m.types);
   Frame result;
@@ -70,6 +74,8 @@ void replaceMethod(Cpu& cpu) {
 
 void hookMessage(Cpu& cpu) {
   Frame frame = cpu.argumentsAtTrap();
+  checkClass(frame.x[0], {cpu.callSite(), "MSHookMessageEx's argument 1"});
+  checkWritable(frame.x[3], sizeof(IMP), {cpu.callSite(), "MSHookMessageEx's argument 4"});
   auto cls = reinterpret_cast<Class>(frame.x[0]);
   auto sel = reinterpret_cast<SEL>(frame.x[1]);
   auto* slot = reinterpret_cast<IMP*>(frame.x[3]);  // guest memory, read and written where it is

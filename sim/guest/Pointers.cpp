@@ -34,11 +34,14 @@ uint64_t signForGuest(uint64_t pointer, const PointerSigning& signing, uint64_t 
   return Cpu::instance().signPointer(pointer, signing.key, modifier(signing, storedAt));
 }
 
+std::optional<uint64_t> authenticated(uint64_t pointer, const PointerSigning& signing, uint64_t storedAt) {
+  if (!inUse() || !signing.on || pointer == 0) return pointer;
+  return Cpu::instance().authenticatePointer(pointer, signing.key, modifier(signing, storedAt));
+}
+
 uint64_t authenticateFromGuest(uint64_t pointer, const PointerSigning& signing, const std::string& what,
                                uint64_t storedAt) {
-  if (!inUse() || !signing.on || pointer == 0) return pointer;
-  std::optional<uint64_t> plain =
-      Cpu::instance().authenticatePointer(pointer, signing.key, modifier(signing, storedAt));
+  std::optional<uint64_t> plain = authenticated(pointer, signing, storedAt);
   if (!plain) fault(pointer, what + " is not signed as the platform expects (pointer authentication failed)");
   return *plain;
 }

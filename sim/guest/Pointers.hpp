@@ -7,6 +7,7 @@
 // signing is the emulated CPU's own (Cpu::signPointer), so host and guest
 // agree bit for bit. Until an arm64e image is loaded every pointer is plain.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sim/guest/MachOFile.hpp"
@@ -32,5 +33,8 @@ inline uint64_t withoutSignature(uint64_t pointer) { return pointer & ((uint64_t
 // mismatch is a guest fault at the pointer's address, saying `what` it was.
 uint64_t authenticateFromGuest(uint64_t pointer, const PointerSigning& signing, const std::string& what,
                                uint64_t storedAt = 0);
+// The same, with nothing when the signature does not match, for a caller
+// that reports the fault itself.
+std::optional<uint64_t> authenticated(uint64_t pointer, const PointerSigning& signing, uint64_t storedAt = 0);
 
 }  // namespace sim::guest

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "sim/runtime/Observer.hpp"
@@ -14,6 +15,9 @@ namespace {
 
 struct ClassTable {
   std::unordered_map<std::string, Class> byName;
+  // Every class and metaclass made, registered or not: what may stand where
+  // a class is wanted.
+  std::unordered_set<const void*> made;
 };
 
 ClassTable& classes() {
@@ -81,6 +85,8 @@ Class objc_allocateClassPair(Class superclass, const char* name, size_t extraByt
   meta->name = name;
   meta->isMeta = true;
   cls->isa = meta;
+  classes().made.insert(cls);
+  classes().made.insert(meta);
   cls->superclass = superclass;
   cls->instanceSize = (superclass != nullptr ? superclass->instanceSize : sizeof(objc_object)) + extraBytes;
   if (superclass != nullptr) {
@@ -92,6 +98,11 @@ Class objc_allocateClassPair(Class superclass, const char* name, size_t extraByt
     meta->superclass = cls;
   }
   return cls;
+}
+
+int sim_runtime_is_class(const void* pointer) {
+  std::lock_guard guard(simrt::tableLock());
+  return classes().made.count(pointer) != 0 ? 1 : 0;
 }
 
 void objc_registerClassPair(Class cls) {

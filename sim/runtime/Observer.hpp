@@ -10,6 +10,9 @@ enum SimInstallKind { SimInstallHook = 0, SimInstallAddMethod = 1 };
 typedef void (*SimInstallObserver)(SimInstallKind kind, Class cls, SEL sel, const char* types);
 void sim_runtime_set_install_observer(SimInstallObserver observer);
 
+// Whether `pointer` is a class or metaclass the runtime made (1) or not (0).
+int sim_runtime_is_class(const void* pointer);
+
 // Objects made by class_createInstance and not yet disposed.
 unsigned long sim_runtime_live_objects(void);
 }

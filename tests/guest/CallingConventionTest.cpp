@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/guest/Call.hpp"
 #include "sim/guest/Encoding.hpp"
 #include "sim/guest/Frame.hpp"
 
@@ -72,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
         // and returned through x8.
         Layout{"{pair=qq}@:{pair=qq}", {"x0", "x1", "x2+x3"}, "x0+x1"},
         Layout{"{big=qqq}@:{big=qqq}", {"x0", "x1", "*x2"}, "*x8"},
+        // Beyond eight v registers a float aggregate is packed unpadded by its
+        // members' alignment, as clang for arm64-apple-ios lays it out: after
+        // {fff} the next float is 12 bytes on; after a float, {ddd} starts at 8.
+        Layout{"f@:dddddddd{F3=fff}f",
+               {"x0", "x1", "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "s0", "s12"},
+               "v0"},
+        Layout{"f@:dddddddd{F2=ff}f", {"x0", "x1", "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "s0", "s8"}, "v0"},
+        Layout{"d@:ddddddddf{D3=ddd}f",
+               {"x0", "x1", "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "s0", "s8", "s32"},
+               "v0"},
+        // A struct of integers on the stack still takes whole 8-byte slots.
+        Layout{"i@:qqqqqq{I3=iii}i", {"x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "s0", "s16"}, "x0"},
         // A pointer to an opaque struct is only a pointer.
         Layout{"^{CGColor=}@:", {"x0", "x1"}, "x0"}, Layout{"f@:Bf", {"x0", "x1", "x2", "v0"}, "v0"}),
     [](const ::testing::TestParamInfo<Layout>& param) { return "Case" + std::to_string(param.index); });
@@ -80,6 +93,35 @@ TEST(Encodings, ThatCannotBePassedAreRefused) {
   for (const char* bad : {"", "v@:{CGRect=dd", "v@:x", "v@:{opaque=}", "v@:v"})
     EXPECT_FALSE(parseSignature(bad).has_value()) << bad;
 }
+
+// Nested structs keep their own padding: struct T {int; char;} is 8 bytes, so
+// struct S {T; char;} is 12 (and 24 with a double), as clang lays them out.
+// The host's calls must agree, or a struct passed by value arrives cut short.
+struct NestedSize {
+  std::string encoding;
+  size_t size;
+};
+
+class NestedStructs : public ::testing::TestWithParam<NestedSize> {};
+
+TEST_P(NestedStructs, AreTheSameSizeToTheBridgeAndToTheHostCall) {
+  const NestedSize& nested = GetParam();
+  const std::string encoding = "v@:" + nested.encoding;
+  auto signature = parseSignature(encoding);
+  ASSERT_TRUE(signature.has_value()) << encoding;
+  EXPECT_EQ(signature->arguments[2].size, nested.size) << encoding;
+  const sim::guest::PreparedCall* call = sim::guest::PreparedCall::forEncoding(encoding);
+  ASSERT_NE(call, nullptr) << encoding;
+  EXPECT_EQ(call->cif()->arg_types[2]->size, nested.size) << encoding;
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, NestedStructs,
+                         ::testing::Values(NestedSize{"{S={T=ic}c}", 12}, NestedSize{"{S={T=dc}c}", 24},
+                                           NestedSize{"{CGRect={CGPoint=dd}{CGSize=dd}}", 32},
+                                           NestedSize{"{U=c{T=ic}}", 12}),
+                         [](const ::testing::TestParamInfo<NestedSize>& param) {
+                           return "Case" + std::to_string(param.index);
+                         });
 
 TEST(Frames, NarrowIntegersAreExtendedInRegisters) {
   auto signature = parseSignature("v@:cCs");

@@ -14,6 +14,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -253,6 +254,36 @@ class SmallThings(SharedServer):
         self.assertEqual(status_of(self.server.raw(request)), 200)
         self.assertIn('"level":42', self.server.state())
 
+    def test_two_hosts_are_refused_naming_both(self):
+        own = "127.0.0.1:%d" % self.server.port
+        for hosts in ((own, "evil.example"), ("evil.example", own)):
+            with self.subTest(hosts=hosts):
+                request = ("GET /state HTTP/1.1\r\nHost: %s\r\nHost: %s\r\n\r\n" % hosts).encode()
+                reply = self.server.raw(request).decode("utf-8", "replace")
+                self.assertEqual(status_of(reply.encode()), 403)
+                self.assertIn("evil.example", reply)
+                self.assertIn("more than one Host", reply)
+
+    def test_a_chunked_body_with_bare_line_feeds_is_refused_at_once(self):
+        request = ("POST /set HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nTransfer-Encoding: chunked\r\n\r\n"
+                   "8\nlevel=43\n0\n\n" % self.server.port).encode()
+        started = time.monotonic()
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=WAIT) as raw:
+            raw.sendall(request)
+            reply = raw.recv(4096)
+        self.assertEqual(status_of(reply), 400)
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertNotIn('"level":43', self.server.state())
+
+    def test_a_cross_site_fetch_without_origin_is_refused(self):
+        for site, expected in (("cross-site", 403), ("same-site", 403), ("same-origin", 200), ("none", 200)):
+            with self.subTest(site=site):
+                status, text, _ = self.server.request("POST", "/set", "level=44", {"Sec-Fetch-Site": site})
+                self.assertEqual(status, expected, text)
+                if expected == 403:
+                    self.assertIn("refused", text)
+        self.assertEqual(self.server.request("GET", "/state", headers={"Sec-Fetch-Site": "cross-site"})[0], 200)
+
     def test_the_websocket_path_explains_itself(self):
         for method, status in (("POST", 405), ("GET", 426)):
             with self.subTest(method=method):
@@ -381,6 +412,49 @@ class Ending(unittest.TestCase):
             self.assertTrue(wait_until(lambda: gone(stuck), 15), "the stuck device was never ended")
             self.assertTrue(wait_until(lambda: not set(folders) & set(server.folders()), 15),
                             "the stuck device's folder was left")
+        finally:
+            server.close()
+
+
+class ConcurrentRestarts(unittest.TestCase):
+    def test_a_hundred_restarts_keep_few_devices_and_leave_nothing(self):
+        server = Server()
+        try:
+            self.assertTrue(wait_until(lambda: '"device_state":"running"' in server.state()))
+            most = [0, 0]  # device processes, device folders
+            watching = [True]
+
+            def watch():
+                while watching[0]:
+                    try:
+                        most[0] = max(most[0], len(server.devices()))
+                    except OSError:
+                        pass
+                    most[1] = max(most[1], len([f for f in server.folders() if f.startswith("vantle-device-")]))
+                    time.sleep(0.02)
+
+            watcher = threading.Thread(target=watch)
+            watcher.start()
+            statuses = []
+
+            def restart():
+                statuses.append(server.request("POST", "/restart")[0])
+
+            clients = [threading.Thread(target=restart) for _ in range(100)]
+            for client in clients:
+                client.start()
+            for client in clients:
+                client.join()
+            watching[0] = False
+            watcher.join()
+            self.assertEqual(statuses.count(200), 100, statuses)
+            self.assertLessEqual(most[0], 4, "device processes at once")
+            self.assertLessEqual(most[1], 4, "device folders at once")
+            devices = server.devices()
+            server.process.send_signal(signal.SIGTERM)
+            self.assertEqual(server.process.wait(timeout=WAIT), -signal.SIGTERM)
+            self.assertTrue(wait_until(lambda: all(gone(pid) for pid in devices), 10))
+            self.assertEqual(server.folders(), [])
         finally:
             server.close()
 

@@ -22,6 +22,13 @@ bool clientWentAway(beast::error_code error) {
          error == boost::asio::error::operation_aborted;
 }
 
+bool hasBareLineFeed(boost::asio::const_buffer buffered) {
+  const auto* bytes = static_cast<const char*>(buffered.data());
+  for (std::size_t i = 0; i < buffered.size(); ++i)
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return true;
+  return false;
+}
+
 const char* const kPlaces = "use /, /state, /timeline, /set, /touch, /restart or /ws";
 
 }  // namespace
@@ -60,8 +67,19 @@ void HttpConnection::headerRead(beast::error_code error) {
   if (auto refused = refusal(parser_->get(), port_)) return refuse(refused->status, refused->reason);
   if (parser_->is_done()) return requestRead({});
   stream_.expires_after(limits::kRequestTimeout);
-  http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code failed, std::size_t) { self->requestRead(failed); });
+  readBody();
+}
+
+// A piece at a time, so that a chunked body whose lines end in a bare LF is
+// refused as soon as it is seen; the parser would otherwise wait for a CRLF
+// until the request timed out. No body this server takes holds a line feed.
+void HttpConnection::readBody() {
+  if (parser_->chunked() && hasBareLineFeed(buffer_.data()))
+    return refuse(400, "malformed request: a chunked body's lines must end in CR LF");
+  http::async_read_some(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    if (error || self->parser_->is_done()) return self->requestRead(error);
+    self->readBody();
+  });
 }
 
 void HttpConnection::requestRead(beast::error_code error) {

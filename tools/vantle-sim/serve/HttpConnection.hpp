@@ -32,6 +32,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  private:
   void readHeader();
   void headerRead(boost::beast::error_code error);
+  void readBody();
   void requestRead(boost::beast::error_code error);
   void answer(const boost::beast::http::request<boost::beast::http::string_body>& request);
   void respond(Response response);

@@ -24,6 +24,10 @@ inline constexpr std::size_t kScreenPieceBytes = 64 * 1024;
 inline constexpr std::size_t kTimelineLines = 1000;
 // A device process that has not started the home screen by then is let go.
 inline constexpr std::chrono::seconds kDeviceStartTimeout{60};
+// Device processes let go that may still be ending when the next starts; a
+// start waits, checking this often, until fewer are.
+inline constexpr std::size_t kEndingDevices = 2;
+inline constexpr std::chrono::milliseconds kEndingCheck{20};
 // After a failed accept (out of descriptors, say), the wait before the next
 // try, doubling up to the longest.
 inline constexpr std::chrono::milliseconds kAcceptPause{50}, kLongestAcceptPause{1000};

@@ -74,6 +74,7 @@ Session::Session(boost::asio::io_context& loop, std::filesystem::path program, s
       library_(std::move(library)),
       folder_(std::move(folder)),
       startLimit_(loop),
+      roomWait_(loop),
       link_(
           loop, [this](unsigned generation, Message message) { received(generation, std::move(message)); },
           [this](unsigned generation) { ended(generation); }) {
@@ -96,7 +97,33 @@ void Session::writePreferences(const std::map<std::string, std::string>& setting
   writeFileAtomically(folder_ / "preferences.plist", buildPreferences(preferences));
 }
 
+// The device in use is let go at once; the next starts when fewer than
+// limits::kEndingDevices are still ending, so restarts in a burst never pile
+// up processes (or their folders).
 void Session::launch(Done done) {
+  waiting_.push_back(std::move(done));
+  link_.release();
+  state_ = DeviceState::Starting;
+  stopReason_.clear();
+  forEachWatcher([](Watcher& w) { w.stateChanged(); });
+  if (launchPending_) return;
+  launchPending_ = true;
+  spawnWhenRoom();
+}
+
+void Session::spawnWhenRoom() {
+  if (link_.ending() >= limits::kEndingDevices) {
+    roomWait_.expires_after(limits::kEndingCheck);
+    roomWait_.async_wait([this](boost::system::error_code error) {
+      if (!error) spawnWhenRoom();
+    });
+    return;
+  }
+  launchPending_ = false;
+  spawn();
+}
+
+void Session::spawn() {
   std::vector<std::string> arguments = {"device",
                                         "--device",
                                         device_.name,
@@ -115,7 +142,6 @@ void Session::launch(Done done) {
   deviceStart_ = sessionTime();
   startedWith_ = settings_;
   failure_.clear();
-  waiting_.push_back(std::move(done));
   try {
     generation_ = link_.start(program_.string(), arguments);
   } catch (const std::exception& e) {
@@ -149,12 +175,16 @@ std::optional<Reply> Session::stopped() const {
 }
 
 void Session::received(unsigned generation, Message message) {
+  // Every process's folder is removed once it ends, even one let go before it
+  // said where its folder is.
+  if (message.kind == MessageKind::Root) {
+    if (isDeviceFolder(message.payload)) link_.setFolder(generation, message.payload);
+    return;
+  }
   // From a process that has been let go, or given up on.
-  if (generation != generation_ || state_ == DeviceState::Stopped) return;
+  if (launchPending_ || generation != generation_ || state_ == DeviceState::Stopped) return;
   switch (message.kind) {
-    case MessageKind::Root:
-      if (isDeviceFolder(message.payload)) link_.setFolder(generation, message.payload);
-      break;
+    case MessageKind::Root: break;
     case MessageKind::Ready:
       state_ = DeviceState::Running;
       forEachWatcher([](Watcher& w) { w.stateChanged(); });
@@ -182,7 +212,7 @@ void Session::received(unsigned generation, Message message) {
 }
 
 void Session::ended(unsigned generation) {
-  if (generation != generation_ || state_ == DeviceState::Stopped) return;
+  if (launchPending_ || generation != generation_ || state_ == DeviceState::Stopped) return;
   addLine(sessionTime() - deviceStart_, "ended");
   state_ = DeviceState::Stopped;
   stopReason_ = failure_.empty() ? "the device process ended" : failure_;
@@ -309,7 +339,13 @@ Reply Session::touch(const std::string& form) {
   return {};
 }
 
+// A restart while the home screen is starting is answered by that start:
+// concurrent restarts are one.
 void Session::restart(Done done) {
+  if (state_ == DeviceState::Starting) {
+    waiting_.push_back(std::move(done));
+    return;
+  }
   addLine(sessionTime() - deviceStart_, "respring");
   launch(std::move(done));
 }

@@ -6,7 +6,8 @@
 //
 // The device is starting, running, or stopped (it failed to start, or ended).
 // While it is stopped, changes and touches are answered 503 with the reason,
-// until a restart brings it up again.
+// until a restart brings it up again. At most one device starts or runs, and
+// at most limits::kEndingDevices more are still ending.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 
@@ -76,6 +77,8 @@ class Session {
   enum class DeviceState { Starting, Running, Stopped };
 
   void launch(Done done);
+  void spawnWhenRoom();
+  void spawn();
   void received(unsigned generation, Message message);
   void ended(unsigned generation);
   void settle(const Reply& reply);
@@ -104,6 +107,8 @@ class Session {
   std::string failure_;          // what the running process said when it could not start
   std::vector<Done> waiting_;    // answers owed once the starting device runs or stops
   boost::asio::steady_timer startLimit_;  // a device that neither runs nor stops in time is let go
+  boost::asio::steady_timer roomWait_;    // a start waiting for devices let go to end
+  bool launchPending_ = false;            // a start is waiting for room
   DeviceLink link_;
 };
 
