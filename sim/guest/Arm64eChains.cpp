@@ -28,7 +28,8 @@ class Walker {
   Walker(const std::vector<ChainImport>& imports, MachOFile& file, uint64_t imageStart)
       : imports_(imports), file_(file), imageStart_(imageStart) {}
 
-  bool chain(uint64_t address, std::string* error) {
+  // A chain stays within its page (dyld's rule), so no pointer is reached twice.
+  bool chain(uint64_t address, uint64_t pageEnd, std::string* error) {
     for (;;) {
       uint64_t offset = 0;
       if (!fileOffsetOf(file_, address, &offset)) {
@@ -40,6 +41,10 @@ class Walker {
       if (!add(address, raw, error)) return false;
       uint64_t next = bits(raw, 51, 11);
       if (next == 0) return true;
+      if (next * kStride + 8 > pageEnd - address) {
+        *error = "a fixup chain leaves its page at " + hex(address);
+        return false;
+      }
       address += next * kStride;
     }
   }
@@ -108,8 +113,8 @@ bool walkArm64eChains(const std::vector<ChainStarts>& starts, const std::vector<
         *error = "its chained fixups have several starts in one page, which arm64e never has";
         return false;
       }
-      const uint64_t address = imageStart + segment.segmentOffset + page * segment.pageSize + start;
-      if (!walker.chain(address, error)) return false;
+      const uint64_t pageStart = imageStart + segment.segmentOffset + page * segment.pageSize;
+      if (!walker.chain(pageStart + start, pageStart + segment.pageSize, error)) return false;
     }
   }
   return true;

@@ -38,7 +38,8 @@ struct ChainImport {
 
 // Appends one fixup per pointer on the chains to `file.fixups` (reading the
 // pointers from `file.bytes` through `file.segments`). False, with one line in
-// `error`, when a chain leaves its segment or names an import that is not there.
+// `error`, when a chain leaves its page or segment or names an import that is
+// not there. The starts must have passed checkChainedFixups.
 bool walkArm64eChains(const std::vector<ChainStarts>& starts, const std::vector<ChainImport>& imports,
                       MachOFile& file, std::string* error);
 

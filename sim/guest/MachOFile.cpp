@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "sim/guest/Arm64eChains.hpp"
+#include "sim/guest/ChainedStarts.hpp"
+#include "sim/guest/FixupSlots.hpp"
+#include "sim/guest/SegmentChecks.hpp"
 
 namespace sim::guest {
 namespace {
@@ -31,18 +35,23 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
         out.segments.push_back({std::string(segment.segname, strnlen(segment.segname, 16)), segment.vmaddr,
                                 segment.vmsize, segment.fileoff, segment.filesize,
                                 static_cast<uint32_t>(segment.initprot)});
+        if (!checkSegment(out.segments.back(), out.bytes.size(), error)) return false;
         for (unsigned i = 0; i < segment.nsects; ++i) {
           MachO::section_64 section = file.getSection64(command, i);
+          if (!checkSection(out.segments.back(), std::string(section.sectname, strnlen(section.sectname, 16)),
+                            section.addr, section.size, error))
+            return false;
           // Initialisers are listed as pointers or, from newer linkers, as
           // 32-bit offsets from the image's start (mach-o/loader.h).
           uint32_t type = section.flags & MachO::SECTION_TYPE;
+          if ((type == MachO::S_MOD_INIT_FUNC_POINTERS || type == MachO::S_INIT_FUNC_OFFSETS) &&
+              !withinBytes(section.offset, section.size, out.bytes.size())) {
+            *error = "its initialisers lie past the end of the file";
+            return false;
+          }
           if (type == MachO::S_MOD_INIT_FUNC_POINTERS)
             for (uint64_t at = 0; at + 8 <= section.size; at += 8) out.initialiserSlots.push_back(section.addr + at);
           if (type == MachO::S_INIT_FUNC_OFFSETS) {
-            if (section.offset + section.size > out.bytes.size()) {
-              *error = "its initialiser offsets lie past the end of the file";
-              return false;
-            }
             for (uint64_t at = 0; at + 4 <= section.size; at += 4) {
               uint32_t offset = 0;
               std::memcpy(&offset, out.bytes.data() + section.offset + at, 4);
@@ -79,6 +88,7 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
       default: break;
     }
   }
+  if (!checkSegmentLayout(out.segments, error)) return false;
   // Offsets count from the image's start, which is the __TEXT segment.
   uint64_t base = out.segments.empty() ? 0 : out.segments.front().address;
   for (const MachOSegment& segment : out.segments)
@@ -112,13 +122,31 @@ std::optional<bool> readArm64eFixups(MachOObjectFile& file, MachOFile& out, std:
   return walkArm64eChains(starts, imports, out, error);
 }
 
+// Every fixup claims its pointer's bytes as it is read (FixupSlots.hpp); the
+// first that cannot ends the reading, LLVM's error (if any) set aside.
 bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
   llvm::Error failure = llvm::Error::success();
-  bool chained = false;
+  FixupSlots slots(out);
+  auto keep = [&](MachOFixup fixup) {
+    if (!slots.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
+    out.fixups.push_back(std::move(fixup));
+    return true;
+  };
+  auto stop = [&] {
+    llvm::consumeError(std::move(failure));
+    return false;
+  };
+  std::optional<MachO::linkedit_data_command> chained;
   for (const MachOObjectFile::LoadCommandInfo& command : file.load_commands())
-    chained = chained || command.C.cmd == MachO::LC_DYLD_CHAINED_FIXUPS;
+    if (command.C.cmd == MachO::LC_DYLD_CHAINED_FIXUPS) chained = file.getLinkeditDataLoadCommand(command);
   if (chained) {
-    if (std::optional<bool> arm64e = readArm64eFixups(file, out, error)) return *arm64e;
+    if (!checkChainedFixups(out, chained->dataoff, chained->datasize, error)) return false;
+    if (std::optional<bool> arm64e = readArm64eFixups(file, out, error)) {
+      if (!*arm64e) return false;
+      for (const MachOFixup& fixup : out.fixups)
+        if (!slots.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
+      return true;
+    }
     for (const llvm::object::MachOChainedFixupEntry& entry : file.fixupTable(failure)) {
       MachOFixup fixup;
       fixup.address = entry.address();
@@ -131,7 +159,7 @@ bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
       } else {
         fixup.target = entry.pointerValue();
       }
-      out.fixups.push_back(std::move(fixup));
+      if (!keep(std::move(fixup))) return stop();
     }
     if (failure) {
       *error = "its chained fixups are malformed: " + message(std::move(failure));
@@ -142,7 +170,7 @@ bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
   for (const llvm::object::MachORebaseEntry& entry : file.rebaseTable(failure)) {
     MachOFixup fixup;
     fixup.address = entry.address();
-    out.fixups.push_back(fixup);  // the target is the pointer in the file, read when applied
+    if (!keep(fixup)) return stop();  // the target is the pointer in the file, read when applied
   }
   if (failure) {
     *error = "its rebase information is malformed: " + message(std::move(failure));
@@ -157,7 +185,7 @@ bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
       fixup.ordinal = entry.ordinal();
       fixup.addend = entry.addend();
       fixup.weakImport = (entry.flags() & MachO::BIND_SYMBOL_FLAGS_WEAK_IMPORT) != 0;
-      out.fixups.push_back(std::move(fixup));
+      if (!keep(std::move(fixup))) return stop();
     }
     if (failure) {
       *error = std::string("its ") + kind + " information is malformed: " + message(std::move(failure));
@@ -211,6 +239,18 @@ bool looksLikeMachO(const std::filesystem::path& path) {
 
 std::optional<MachOFile> readMachO(const std::filesystem::path& path, const std::string& architecture,
                                    std::string* error) {
+  std::error_code failed;
+  if (!std::filesystem::is_regular_file(path, failed)) {
+    *error = "it is not a regular file";
+    return std::nullopt;
+  }
+  const uintmax_t size = std::filesystem::file_size(path, failed);
+  if (failed || size > kLargestImage) {
+    *error = failed ? failed.message()
+                    : "it is " + std::to_string(size) + " bytes, beyond the simulator's limit of " +
+                          std::to_string(kLargestImage >> 20) + " MiB for a library";
+    return std::nullopt;
+  }
   llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer = llvm::MemoryBuffer::getFile(path.string());
   if (!buffer) {
     *error = buffer.getError().message();
@@ -267,11 +307,6 @@ std::optional<MachOFile> readMachO(const std::filesystem::path& path, const std:
   out.bytes.assign(data.begin(), data.end());
   if (!readLoadCommands(*file, out, error) || !readFixups(*file, out, error) || !readSymbols(*file, out, error))
     return std::nullopt;
-  for (const MachOSegment& segment : out.segments)
-    if (segment.fileOffset + segment.fileSize > out.bytes.size() || segment.fileSize > segment.size) {
-      *error = "segment " + segment.name + " lies past the end of the file (it is truncated)";
-      return std::nullopt;
-    }
   return out;
 }
 
