@@ -123,12 +123,19 @@ std::optional<bool> readArm64eFixups(MachOObjectFile& file, MachOFile& out, std:
 }
 
 // Every fixup claims its pointer's bytes as it is read (FixupSlots.hpp); the
-// first that cannot ends the reading, LLVM's error (if any) set aside.
+// first that cannot ends the reading, LLVM's error (if any) set aside. In the
+// opcode tables a lazy pointer is both rebased (to its stub helper) and bound,
+// so rebases and binds claim apart there; a chained pointer is one or the other.
 bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
+  std::optional<MachO::linkedit_data_command> chained;
+  for (const MachOObjectFile::LoadCommandInfo& command : file.load_commands())
+    if (command.C.cmd == MachO::LC_DYLD_CHAINED_FIXUPS) chained = file.getLinkeditDataLoadCommand(command);
   llvm::Error failure = llvm::Error::success();
   FixupSlots slots(out);
+  FixupSlots bindSlots(out);
   auto keep = [&](MachOFixup fixup) {
-    if (!slots.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
+    FixupSlots& claims = fixup.isBind && !chained ? bindSlots : slots;
+    if (!claims.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
     out.fixups.push_back(std::move(fixup));
     return true;
   };
@@ -136,9 +143,6 @@ bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
     llvm::consumeError(std::move(failure));
     return false;
   };
-  std::optional<MachO::linkedit_data_command> chained;
-  for (const MachOObjectFile::LoadCommandInfo& command : file.load_commands())
-    if (command.C.cmd == MachO::LC_DYLD_CHAINED_FIXUPS) chained = file.getLinkeditDataLoadCommand(command);
   if (chained) {
     if (!checkChainedFixups(out, chained->dataoff, chained->datasize, error)) return false;
     if (std::optional<bool> arm64e = readArm64eFixups(file, out, error)) {
