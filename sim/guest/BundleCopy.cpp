@@ -19,7 +19,7 @@ bool copyBundle(const fs::path& source, const fs::path& target, uint64_t largest
   for (fs::recursive_directory_iterator it(source, failed), end; !failed && it != end; it.increment(failed)) {
     const fs::file_type type = it->symlink_status(failed).type();
     if (type != fs::file_type::directory && type != fs::file_type::regular) {
-      *error = name + " holds " + fs::relative(it->path(), source, failed).string() +
+      *error = name + " holds " + it->path().lexically_relative(source).string() +
                ", which is neither a file nor a folder (a link is never followed)";
       return false;
     }
@@ -37,7 +37,7 @@ bool copyBundle(const fs::path& source, const fs::path& target, uint64_t largest
   fs::create_directories(target, failed);
   for (const fs::directory_entry& entry : entries) {
     if (failed) break;
-    const fs::path to = target / fs::relative(entry.path(), source, failed);
+    const fs::path to = target / entry.path().lexically_relative(source);
     if (entry.symlink_status(failed).type() == fs::file_type::directory)
       fs::create_directories(to, failed);
     else
