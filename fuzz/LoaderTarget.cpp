@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kKitInRoot = "var/jb/Library/Frameworks/TessavinKit.framework/TessavinKit";
+constexpr const char* kKitInRoot = "var/RAZ/Frameworks/TessavinKit.framework/TessavinKit";
 
 fs::path& work() {
   static auto* folder = new fs::path;
@@ -80,7 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return root / devicePath.substr(1);
   };
   std::string error;
-  if (!sim::guest::checkLibrary(library, options, &error)) {
+  const bool loaded = sim::guest::checkLibrary(library, options, &error);
+  // VANTLE_LOADER_ANSWERS=1 prints each answer, to see what an input does.
+  static const bool answers = std::getenv("VANTLE_LOADER_ANSWERS") != nullptr;
+  if (answers) std::fprintf(stderr, "loader: %s\n", loaded ? "loaded" : error.c_str());
+  if (!loaded) {
     fuzzcheck::require(!error.empty(), "a refusal says why");
     fuzzcheck::require(error.find('\n') == std::string::npos, "a refusal is one line");
   }
