@@ -43,10 +43,13 @@ bool isPlatformLibrary(const std::string& installName) {
   return false;
 }
 
-// A name read from the file, cut short enough for one line.
+// A name read from the file, cut short enough for one line and kept to it.
 std::string cutShort(const std::string& name) {
   constexpr size_t kLongest = 100;
-  return name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
+  std::string shown = name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
+  for (char& c : shown)
+    if (c == '\n' || c == '\r') c = '?';
+  return shown;
 }
 
 uint64_t roundUp(uint64_t value, uint64_t to) { return (value + to - 1) / to * to; }
