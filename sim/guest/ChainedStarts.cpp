@@ -149,7 +149,9 @@ bool checkChainedFixups(const MachOFile& file, uint64_t offset, uint64_t size, s
     formatForAll = format;
     const MachOSegment& segment = segments[i];
     const uint64_t pagesInSegment = (segment.size + pageSize - 1) / pageSize;
-    if (segmentOffset != segment.address - imageStart || pageCount > pagesInSegment) {
+    // A segment without sections holds no pointers (and LLVM's walker finds no
+    // address in it).
+    if (segmentOffset != segment.address - imageStart || pageCount > pagesInSegment || segment.sectionCount == 0) {
       *error = segmentNumber(i) + " describe pages outside the segment";
       return false;
     }

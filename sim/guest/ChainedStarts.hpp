@@ -8,7 +8,8 @@
 // known pointer format for all, every page start within its page, and the
 // imports fit the format's ordinals. Ours besides, so that no pointer can be
 // reached from two starts: each segment's starts name that segment's own offset
-// and no more pages than it has, and every import's name lies in the data.
+// and no more pages than it has, only a segment with sections has starts, and
+// every import's name lies in the data.
 #include <cstdint>
 #include <string>
 

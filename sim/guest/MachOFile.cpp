@@ -34,7 +34,7 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
         MachO::segment_command_64 segment = file.getSegment64LoadCommand(command);
         out.segments.push_back({std::string(segment.segname, strnlen(segment.segname, 16)), segment.vmaddr,
                                 segment.vmsize, segment.fileoff, segment.filesize,
-                                static_cast<uint32_t>(segment.initprot)});
+                                static_cast<uint32_t>(segment.initprot), segment.nsects});
         if (!checkSegment(out.segments.back(), out.bytes.size(), error)) return false;
         for (unsigned i = 0; i < segment.nsects; ++i) {
           MachO::section_64 section = file.getSection64(command, i);
@@ -97,9 +97,9 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
   return true;
 }
 
-// arm64e chains, which LLVM reads the starts and imports of but does not walk.
-// Nothing when the image's chains are in another format.
-std::optional<bool> readArm64eFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
+// Chained fixups: LLVM reads the starts and imports (which checkChainedFixups
+// has checked first); our walker follows the chains.
+bool readChainedFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
   auto segments = file.getChainedFixupsSegments();
   if (!segments) {
     *error = "its chained fixups are malformed: " + message(segments.takeError());
@@ -109,7 +109,6 @@ std::optional<bool> readArm64eFixups(MachOObjectFile& file, MachOFile& out, std:
   for (const llvm::object::ChainedFixupsSegment& segment : segments->second)
     starts.push_back({segment.Header.segment_offset, segment.Header.page_size, segment.Header.pointer_format,
                       segment.PageStarts});
-  if (starts.empty() || starts.front().pointerFormat != kChainedPointerArm64e) return std::nullopt;
   auto targets = file.getDyldChainedFixupTargets();
   if (!targets) {
     *error = "its chained imports are malformed: " + message(targets.takeError());
@@ -134,7 +133,7 @@ bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
   FixupSlots slots(out);
   FixupSlots bindSlots(out);
   auto keep = [&](MachOFixup fixup) {
-    FixupSlots& claims = fixup.isBind && !chained ? bindSlots : slots;
+    FixupSlots& claims = fixup.isBind ? bindSlots : slots;
     if (!claims.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
     out.fixups.push_back(std::move(fixup));
     return true;
@@ -145,30 +144,9 @@ bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
   };
   if (chained) {
     if (!checkChainedFixups(out, chained->dataoff, chained->datasize, error)) return false;
-    if (std::optional<bool> arm64e = readArm64eFixups(file, out, error)) {
-      if (!*arm64e) return false;
-      for (const MachOFixup& fixup : out.fixups)
-        if (!slots.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
-      return true;
-    }
-    for (const llvm::object::MachOChainedFixupEntry& entry : file.fixupTable(failure)) {
-      MachOFixup fixup;
-      fixup.address = entry.address();
-      fixup.isBind = entry.isBind();
-      if (fixup.isBind) {
-        fixup.symbol = entry.symbolName().str();
-        fixup.ordinal = entry.ordinal();
-        fixup.addend = entry.addend();
-        fixup.weakImport = (entry.flags() & MachO::BIND_SYMBOL_FLAGS_WEAK_IMPORT) != 0;
-      } else {
-        fixup.target = entry.pointerValue();
-      }
-      if (!keep(std::move(fixup))) return stop();
-    }
-    if (failure) {
-      *error = "its chained fixups are malformed: " + message(std::move(failure));
-      return false;
-    }
+    if (!readChainedFixups(file, out, error)) return false;
+    for (const MachOFixup& fixup : out.fixups)
+      if (!slots.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
     return true;
   }
   for (const llvm::object::MachORebaseEntry& entry : file.rebaseTable(failure)) {
