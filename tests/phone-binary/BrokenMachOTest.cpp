@@ -339,6 +339,31 @@ INSTANTIATE_TEST_SUITE_P(
                              "from library 9, but it links 5", phonebinary::kArm64e}),
     [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.name); });
 
+TEST(ChainedFixups, A64BitChainThatLeavesItsPageIsRefused) {
+  // The library linked with DYLD_CHAINED_PTR_64 chains (4-byte strides, `next`
+  // in bits 51-62): the last pointer of __DATA_CONST's chain sent on past its
+  // 16 KiB page, into __DATA.
+  const fs::path work = fs::temp_directory_path() / ("vantle-chain64-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  Bytes made = testcli::slurp(fs::path(VANTLE_IOS_VARIANTS_DIR) / "chained" / "Vantle.dylib");
+  const size_t starts = segmentStarts(made, 1);
+  const size_t command = segmentCommand(made, "__DATA_CONST");
+  ASSERT_NE(starts, std::string::npos);
+  ASSERT_NE(command, std::string::npos);
+  size_t last = quad(made, command + 40) + (made[starts + 22] & 0xff) + ((made[starts + 23] & 0xff) << 8);
+  for (uint64_t next; (next = (quad(made, last) >> 51) & 0xfff) != 0;) last += next * 4;
+  put<uint64_t>(made, last, quad(made, last) | uint64_t{0xfff} << 51);
+  const fs::path library = phonebinary::placeLibrary(work / "lib", made);
+
+  testcli::Result result = runWithOwnTemporaryFolder(library, work / "tmp");
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find("a fixup chain leaves its page"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_empty(work / "tmp"));
+  fs::remove_all(work);
+}
+
 TEST(UniversalFile, WithoutTheSliceAskedForIsRefused) {
   const fs::path library = fs::path(VANTLE_IOS_VARIANTS_DIR) / "arm64e-only" / "Vantle.dylib";
   for (const char* arch : {"", "arm64"}) {
