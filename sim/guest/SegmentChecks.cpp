@@ -75,7 +75,8 @@ bool checkSegmentLayout(const std::vector<MachOSegment>& segments, std::string* 
   const std::vector<const MachOSegment*> inFile = sorted(segments, true);
   for (size_t i = 1; i < inFile.size(); ++i)
     if (inFile[i]->fileOffset < inFile[i - 1]->fileOffset + inFile[i - 1]->fileSize) {
-      *error = "segments " + printable(inFile[i - 1]->name) + " and " + printable(inFile[i]->name) + " share bytes of the file";
+      *error = "segments " + printable(inFile[i - 1]->name) + " and " + printable(inFile[i]->name) +
+               " share bytes of the file";
       return false;
     }
   return true;

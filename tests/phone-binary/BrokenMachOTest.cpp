@@ -177,6 +177,26 @@ Bytes chainLeavesItsPage(Bytes file) {
   return {};
 }
 
+Bytes linkeditAddressWraps(Bytes file) { return withSegmentField(file, "__LINKEDIT", kVmAddr, 0 - uint64_t{0x4000}); }
+Bytes initialiserPointersWrap(Bytes file) { return initialisersWrap(file, false); }
+Bytes initialiserOffsetsWrap(Bytes file) { return initialisersWrap(file, true); }
+// __DATA_CONST grown over __DATA, which follows it.
+Bytes segmentOverAnother(Bytes file) { return withSegmentField(file, "__DATA_CONST", kVmSize, 0x8000); }
+Bytes segmentOffAPage(Bytes file) {
+  const size_t command = segmentCommand(file, "__LINKEDIT");
+  if (command == std::string::npos) return {};
+  return withSegmentField(file, "__LINKEDIT", kVmAddr, quad(file, command + kVmAddr) + 0x10);
+}
+Bytes segmentBeyondTheLimit(Bytes file) { return withSegmentField(file, "__LINKEDIT", kVmSize, uint64_t{40} << 20); }
+// __DATA_CONST's starts named 4 bytes before the image (segment_offset 2^64 - 4).
+Bytes chainStartsBeforeTheImage(Bytes file) { return startsField(file, 1, 8, 0 - uint64_t{4}, 8); }
+// __LINKEDIT given starts where there are none for it: inside the imports, or
+// __DATA's own, which would walk __DATA's chains twice.
+Bytes chainStartsOfLinkeditInsideOthers(Bytes file) { return linkeditStartsAt(file, 0x80); }
+Bytes chainStartsSharedBySegments(Bytes file) {
+  return linkeditStartsAt(file, word(file, segmentStartsOffsetField(file, 2)));
+}
+
 // The first chained import's library ordinal past the five the library links.
 Bytes importFromLibraryPastTheLinked(Bytes file) {
   const size_t data = chainedData(file);
@@ -308,31 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Broken{"Truncated", truncated, "truncated"}, Broken{"OtherCpu", otherCpu, "another CPU"},
                       Broken{"UnknownImport", unknownImport, "_strcmq from /usr/lib/libSystem.B.dylib"},
                       Broken{"BindPastSegmentEnd", bindPastSegmentEnd, "bind"},
-                      Broken{"LinkeditAddressWraps",
-                             [](Bytes file) { return withSegmentField(file, "__LINKEDIT", kVmAddr, 0 - uint64_t{0x4000}); },
-                             "segment __LINKEDIT's addresses wrap"},
-                      Broken{"InitialiserPointersWrap", [](Bytes file) { return initialisersWrap(file, false); },
-                             "section"},
-                      Broken{"InitialiserOffsetsWrap", [](Bytes file) { return initialisersWrap(file, true); },
-                             "section"},
-                      Broken{"SegmentOverAnother",
-                             [](Bytes file) { return withSegmentField(file, "__DATA_CONST", kVmSize, 0x8000); },
-                             "segment __DATA overlaps segment __DATA_CONST"},
-                      Broken{"SegmentOffAPage",
-                             [](Bytes file) { return withSegmentField(file, "__LINKEDIT", kVmAddr, quad(file, segmentCommand(file, "__LINKEDIT") + kVmAddr) + 0x10); },
-                             "segment __LINKEDIT does not start on a 16 KiB page"},
-                      Broken{"SegmentBeyondTheLimit",
-                             [](Bytes file) { return withSegmentField(file, "__LINKEDIT", kVmSize, uint64_t{40} << 20); },
-                             "beyond the simulator's limit of 32 MiB"},
+                      Broken{"LinkeditAddressWraps", linkeditAddressWraps, "segment __LINKEDIT's addresses wrap"},
+                      Broken{"InitialiserPointersWrap", initialiserPointersWrap, "section"},
+                      Broken{"InitialiserOffsetsWrap", initialiserOffsetsWrap, "section"},
+                      Broken{"SegmentOverAnother", segmentOverAnother, "segment __DATA overlaps segment __DATA_CONST"},
+                      Broken{"SegmentOffAPage", segmentOffAPage, "segment __LINKEDIT does not start on a 16 KiB page"},
+                      Broken{"SegmentBeyondTheLimit", segmentBeyondTheLimit, "beyond the simulator's limit of 32 MiB"},
                       Broken{"FileBeyondTheLimit", beyondTheLimit, "beyond the simulator's limit of 32 MiB"},
-                      Broken{"ChainStartsBeforeTheImage",
-                             [](Bytes file) { return startsField(file, 1, 8, 0 - uint64_t{4}, 8); },
-                             "the chained fixups of segment #1 describe pages outside the segment", phonebinary::kArm64e},
-                      Broken{"ChainStartsOfLinkeditInsideOthers", [](Bytes file) { return linkeditStartsAt(file, 0x80); },
+                      Broken{"ChainStartsBeforeTheImage", chainStartsBeforeTheImage,
+                             "the chained fixups of segment #1 describe pages outside the segment",
+                             phonebinary::kArm64e},
+                      Broken{"ChainStartsOfLinkeditInsideOthers", chainStartsOfLinkeditInsideOthers,
                              "the chained fixups of segment #3", phonebinary::kArm64e},
-                      Broken{"ChainStartsSharedBySegments",
-                             [](Bytes file) { return linkeditStartsAt(file, word(file, segmentStartsOffsetField(file, 2))); },
-                             "the chained fixups of segment #3 describe pages outside the segment", phonebinary::kArm64e},
+                      Broken{"ChainStartsSharedBySegments", chainStartsSharedBySegments,
+                             "the chained fixups of segment #3 describe pages outside the segment",
+                             phonebinary::kArm64e},
                       Broken{"ChainLeavesItsPage", chainLeavesItsPage, "a fixup chain leaves its page",
                              phonebinary::kArm64e},
                       Broken{"ImportFromALibraryNotLinked", importFromLibraryPastTheLinked,

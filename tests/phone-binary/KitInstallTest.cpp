@@ -56,7 +56,8 @@ TEST_F(KitInstall, AKitOnTheDeviceBeyondTheLimitIsRefusedUnread) {
   // The kit followed by a sparse gigabyte: refused by its size before it is
   // read (reading it would take the gigabyte).
   fs::create_directories((work_ / "root" / kKitInRoot).parent_path());
-  fs::copy_file(fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework" / "TessavinKit", work_ / "root" / kKitInRoot);
+  const fs::path built = fs::path(VANTLE_IOS_PACKAGE_DIR) / "TessavinKit.framework" / "TessavinKit";
+  fs::copy_file(built, work_ / "root" / kKitInRoot);
   fs::resize_file(work_ / "root" / kKitInRoot, uint64_t{1} << 30);
   testcli::Result result = runWithRoot();
   EXPECT_EQ(result.status, 2) << result.err;
