@@ -1,15 +1,20 @@
 #pragma once
-// Walking the fixup chains of an arm64e image (DYLD_CHAINED_PTR_ARM64E in
-// mach-o/fixup-chains.h), which LLVM's Object library reads the starts and
-// imports of but does not walk. Each page's chain starts at its page_start and
-// goes on 8 bytes times `next` at a time; every pointer on it is one of four
-// kinds, told apart by its top two bits (auth, bind):
+// Walking the fixup chains of an image (mach-o/fixup-chains.h), which LLVM's
+// Object library reads the starts and imports of; we walk them ourselves, so
+// that a chain is held to its page. Each page's chain starts at its page_start
+// and goes on `next` strides at a time.
+//
+// DYLD_CHAINED_PTR_ARM64E: 8-byte strides, `next` in bits 51-61; every pointer
+// is one of four kinds, told apart by its top two bits (auth, bind):
 //   plain rebase  target vmaddr in bits 0-42, high8 in 43-50
 //   plain bind    import ordinal in 0-15, signed 19-bit addend in 32-50
 //   auth rebase   target offset from the image's start in 0-31
 //   auth bind     import ordinal in 0-15
 // the authenticated ones with diversity in 32-47, address diversity in 48 and
-// the key in 49-50; `next` is bits 51-61 in every kind.
+// the key in 49-50.
+//
+// DYLD_CHAINED_PTR_64 and _64_OFFSET: 4-byte strides, `next` in bits 51-62,
+// bind in bit 63 (see add64 in the source).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,7 +43,8 @@ struct ChainImport {
 
 // Appends one fixup per pointer on the chains to `file.fixups` (reading the
 // pointers from `file.bytes` through `file.segments`). False, with one line in
-// `error`, when a chain leaves its segment or names an import that is not there.
+// `error`, when a chain leaves its page or segment or names an import that is
+// not there. The starts must have passed checkChainedFixups.
 bool walkArm64eChains(const std::vector<ChainStarts>& starts, const std::vector<ChainImport>& imports,
                       MachOFile& file, std::string* error);
 

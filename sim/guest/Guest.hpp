@@ -38,6 +38,11 @@ bool isMachO(const std::filesystem::path& file);
 // file is unfit; then nothing has run.
 bool loadLibrary(const std::filesystem::path& library, const LoadOptions& options, std::string* error);
 
+// Everything loadLibrary checks, with the images placed and bound in host
+// memory and then released: nothing is mapped for the CPU, nothing runs and
+// nothing stays loaded. For vetting a file (the loader's fuzz target).
+bool checkLibrary(const std::filesystem::path& library, const LoadOptions& options, std::string* error);
+
 // The address of a loaded library's exported symbol (its C name), or nullptr.
 void* symbol(const std::filesystem::path& library, const std::string& name);
 

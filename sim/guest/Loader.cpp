@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "sim/guest/BundleCopy.hpp"
 #include "sim/guest/Cpu.hpp"
 #include "sim/guest/Fault.hpp"
 #include "sim/guest/Guest.hpp"
@@ -23,12 +24,14 @@
 #include "sim/guest/Initializers.hpp"
 #include "sim/guest/MachOFile.hpp"
 #include "sim/guest/Pointers.hpp"
+#include "sim/guest/SegmentChecks.hpp"
 
 namespace sim::guest {
 namespace {
 
 constexpr uint64_t kSegmentAlignment = 0x4000;
 constexpr uint64_t kCpuPage = 0x1000;
+constexpr int kWeakLookup = -3;  // BIND_SPECIAL_DYLIB_WEAK_LOOKUP, the lowest special ordinal
 
 // The libraries the simulated platform itself provides: their functions come
 // from the import table, not from a file.
@@ -41,10 +44,13 @@ bool isPlatformLibrary(const std::string& installName) {
   return false;
 }
 
-// A name read from the file, cut short enough for one line.
+// A name read from the file, cut short enough for one line and kept to it.
 std::string cutShort(const std::string& name) {
   constexpr size_t kLongest = 100;
-  return name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
+  std::string shown = name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
+  for (char& c : shown)
+    if (c == '\n' || c == '\r') c = '?';
+  return shown;
 }
 
 uint64_t roundUp(uint64_t value, uint64_t to) { return (value + to - 1) / to * to; }
@@ -64,7 +70,9 @@ class Loader {
  public:
   Loader(const std::filesystem::path& library, const LoadOptions& options) : library_(library), options_(options) {}
 
-  bool load(std::string* error) {
+  // With `run` false, everything is read, placed and bound in host memory,
+  // then released: nothing reaches the CPU and no guest code runs.
+  bool load(std::string* error, bool run = true) {
     if (read(library_, error) == kFailed) return false;
     if (!oneArchitecture(error)) return false;
     // An arm64e process: the platform signs what it hands guest code from here on.
@@ -74,6 +82,10 @@ class Loader {
         release();
         return false;
       }
+    if (!run) {
+      release();
+      return true;
+    }
     for (Pending& image : plan_) publish(image);
     // Dependencies were read, so placed, first.
     for (Pending& image : plan_) runInitialisers(image.initialisers, image.path.filename().string());
@@ -124,7 +136,9 @@ class Loader {
       }
       std::optional<std::filesystem::path> found = locate(installName, *file);
       if (!found) {
-        *error = named(path) + " links " + cutShort(installName) + ", which is not on the device";
+        *error = !installRefusal_.empty()
+                     ? installRefusal_
+                     : named(path) + " links " + cutShort(installName) + ", which is not on the device";
         return kFailed;
       }
       int index = read(*found, error);
@@ -167,7 +181,8 @@ class Loader {
 
   // A framework the device lacks, copied from beside the library (or from the
   // folder above, where the rootful build lies): what the kit's package would
-  // have installed.
+  // have installed. A folder that cannot be copied as it stands leaves its
+  // reason in installRefusal_.
   bool installFromBeside(const std::string& devicePath) {
     size_t end = devicePath.find(".framework/");
     if (end == std::string::npos || !options_.devicePath) return false;
@@ -178,10 +193,9 @@ class Loader {
     std::error_code error;
     for (const std::filesystem::path& folder : {library_.parent_path(), library_.parent_path().parent_path()}) {
       std::filesystem::path source = folder / bundleName;
-      if (!std::filesystem::is_directory(source, error)) continue;
+      if (!std::filesystem::exists(std::filesystem::symlink_status(source, error))) continue;
       std::filesystem::create_directories(target->parent_path(), error);
-      std::filesystem::copy(source, *target, std::filesystem::copy_options::recursive, error);
-      return !error;
+      return copyBundle(source, *target, kLargestImage, &installRefusal_);
     }
     return false;
   }
@@ -193,10 +207,11 @@ class Loader {
     uint64_t high = 0;
     for (const MachOSegment& segment : image.file.segments) {
       if (segment.size == 0) continue;
+      if (segment.address + segment.size < segment.address) high = UINT64_MAX;  // refused below
       low = std::min(low, segment.address);
       high = std::max(high, segment.address + segment.size);
     }
-    if (low >= high || high - low > (uint64_t{1} << 32)) {
+    if (low >= high || high == UINT64_MAX || high - low > kLargestImage) {
       *error = named(image.path) + ": it has no segments of a sensible size";
       return false;
     }
@@ -229,7 +244,14 @@ class Loader {
     std::optional<uint64_t> address;
     std::string from = "the platform";
     int ordinal = fixup.ordinal;
-    if (ordinal >= 1 && static_cast<size_t>(ordinal) <= image.dependencies.size()) {
+    // Past the linked libraries, or below the special ordinals (main executable,
+    // flat and weak lookup: BIND_SPECIAL_DYLIB_* in mach-o/loader.h), it names nothing.
+    if (ordinal < kWeakLookup || (ordinal > 0 && static_cast<size_t>(ordinal) > image.dependencies.size())) {
+      *error = named(image.path) + " imports " + cutShort(fixup.symbol) + " from library " + std::to_string(ordinal) +
+               ", but it links " + std::to_string(image.dependencies.size());
+      return std::nullopt;
+    }
+    if (ordinal >= 1) {
       from = image.file.libraries[static_cast<size_t>(ordinal - 1)];
       int index = image.dependencies[static_cast<size_t>(ordinal - 1)];
       address = index == kPlatform ? importAddress(fixup.symbol) : exportOf(index, fixup.symbol);
@@ -337,6 +359,7 @@ class Loader {
   std::vector<Pending> plan_;
   std::set<std::filesystem::path> reading_;
   std::vector<std::pair<void*, size_t>> mappings_;
+  std::string installRefusal_;
 };
 
 std::string& defaultArchitecture() {
@@ -358,6 +381,12 @@ bool loadLibrary(const std::filesystem::path& library, const LoadOptions& option
   LoadOptions chosen = options;
   if (chosen.architecture.empty()) chosen.architecture = defaultArchitecture();
   return Loader(canonical, chosen).load(error);
+}
+
+bool checkLibrary(const std::filesystem::path& library, const LoadOptions& options, std::string* error) {
+  LoadOptions chosen = options;
+  if (chosen.architecture.empty()) chosen.architecture = defaultArchitecture();
+  return Loader(library, chosen).load(error, false);
 }
 
 void* symbol(const std::filesystem::path& library, const std::string& name) {

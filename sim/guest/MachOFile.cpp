@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "sim/guest/Arm64eChains.hpp"
+#include "sim/guest/ChainedStarts.hpp"
+#include "sim/guest/FixupSlots.hpp"
+#include "sim/guest/SegmentChecks.hpp"
 
 namespace sim::guest {
 namespace {
@@ -30,14 +34,23 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
         MachO::segment_command_64 segment = file.getSegment64LoadCommand(command);
         out.segments.push_back({std::string(segment.segname, strnlen(segment.segname, 16)), segment.vmaddr,
                                 segment.vmsize, segment.fileoff, segment.filesize,
-                                static_cast<uint32_t>(segment.initprot)});
+                                static_cast<uint32_t>(segment.initprot), segment.nsects});
+        if (!checkSegment(out.segments.back(), out.bytes.size(), error)) return false;
         for (unsigned i = 0; i < segment.nsects; ++i) {
           MachO::section_64 section = file.getSection64(command, i);
+          if (!checkSection(out.segments.back(), std::string(section.sectname, strnlen(section.sectname, 16)),
+                            section.addr, section.size, error))
+            return false;
           uint32_t type = section.flags & MachO::SECTION_TYPE;
-          if (type == MachO::S_MOD_INIT_FUNC_POINTERS || type == MachO::S_INIT_FUNC_OFFSETS)
+          if (type == MachO::S_MOD_INIT_FUNC_POINTERS || type == MachO::S_INIT_FUNC_OFFSETS) {
+            if (!withinBytes(section.offset, section.size, out.bytes.size())) {
+              *error = "its initialisers lie past the end of the file";
+              return false;
+            }
             out.initialiserSections.push_back({std::string(section.sectname, strnlen(section.sectname, 16)),
                                                type == MachO::S_INIT_FUNC_OFFSETS, section.addr, section.size,
                                                out.segments.size() - 1});
+          }
         }
         break;
       }
@@ -68,12 +81,13 @@ bool readLoadCommands(const MachOObjectFile& file, MachOFile& out, std::string* 
       default: break;
     }
   }
+  if (!checkSegmentLayout(out.segments, error)) return false;
   return true;
 }
 
-// arm64e chains, which LLVM reads the starts and imports of but does not walk.
-// Nothing when the image's chains are in another format.
-std::optional<bool> readArm64eFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
+// Chained fixups: LLVM reads the starts and imports (which checkChainedFixups
+// has checked first); our walker follows the chains.
+bool readChainedFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
   auto segments = file.getChainedFixupsSegments();
   if (!segments) {
     *error = "its chained fixups are malformed: " + message(segments.takeError());
@@ -83,7 +97,6 @@ std::optional<bool> readArm64eFixups(MachOObjectFile& file, MachOFile& out, std:
   for (const llvm::object::ChainedFixupsSegment& segment : segments->second)
     starts.push_back({segment.Header.segment_offset, segment.Header.page_size, segment.Header.pointer_format,
                       segment.PageStarts});
-  if (starts.empty() || starts.front().pointerFormat != kChainedPointerArm64e) return std::nullopt;
   auto targets = file.getDyldChainedFixupTargets();
   if (!targets) {
     *error = "its chained imports are malformed: " + message(targets.takeError());
@@ -96,37 +109,38 @@ std::optional<bool> readArm64eFixups(MachOObjectFile& file, MachOFile& out, std:
   return walkArm64eChains(starts, imports, out, error);
 }
 
+// Every fixup claims its pointer's bytes as it is read (FixupSlots.hpp); the
+// first that cannot ends the reading, LLVM's error (if any) set aside. In the
+// opcode tables a lazy pointer is both rebased (to its stub helper) and bound,
+// so rebases and binds claim apart there; a chained pointer is one or the other.
 bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
-  llvm::Error failure = llvm::Error::success();
-  bool chained = false;
+  std::optional<MachO::linkedit_data_command> chained;
   for (const MachOObjectFile::LoadCommandInfo& command : file.load_commands())
-    chained = chained || command.C.cmd == MachO::LC_DYLD_CHAINED_FIXUPS;
+    if (command.C.cmd == MachO::LC_DYLD_CHAINED_FIXUPS) chained = file.getLinkeditDataLoadCommand(command);
+  llvm::Error failure = llvm::Error::success();
+  FixupSlots slots(out);
+  FixupSlots bindSlots(out);
+  auto keep = [&](MachOFixup fixup) {
+    FixupSlots& claims = fixup.isBind ? bindSlots : slots;
+    if (!claims.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
+    out.fixups.push_back(std::move(fixup));
+    return true;
+  };
+  auto stop = [&] {
+    llvm::consumeError(std::move(failure));
+    return false;
+  };
   if (chained) {
-    if (std::optional<bool> arm64e = readArm64eFixups(file, out, error)) return *arm64e;
-    for (const llvm::object::MachOChainedFixupEntry& entry : file.fixupTable(failure)) {
-      MachOFixup fixup;
-      fixup.address = entry.address();
-      fixup.isBind = entry.isBind();
-      if (fixup.isBind) {
-        fixup.symbol = entry.symbolName().str();
-        fixup.ordinal = entry.ordinal();
-        fixup.addend = entry.addend();
-        fixup.weakImport = (entry.flags() & MachO::BIND_SYMBOL_FLAGS_WEAK_IMPORT) != 0;
-      } else {
-        fixup.target = entry.pointerValue();
-      }
-      out.fixups.push_back(std::move(fixup));
-    }
-    if (failure) {
-      *error = "its chained fixups are malformed: " + message(std::move(failure));
-      return false;
-    }
+    if (!checkChainedFixups(out, chained->dataoff, chained->datasize, error)) return false;
+    if (!readChainedFixups(file, out, error)) return false;
+    for (const MachOFixup& fixup : out.fixups)
+      if (!slots.claim(fixup.address, fixup.isBind ? "bind" : "rebase", error)) return false;
     return true;
   }
   for (const llvm::object::MachORebaseEntry& entry : file.rebaseTable(failure)) {
     MachOFixup fixup;
     fixup.address = entry.address();
-    out.fixups.push_back(fixup);  // the target is the pointer in the file, read when applied
+    if (!keep(fixup)) return stop();  // the target is the pointer in the file, read when applied
   }
   if (failure) {
     *error = "its rebase information is malformed: " + message(std::move(failure));
@@ -141,7 +155,7 @@ bool readFixups(MachOObjectFile& file, MachOFile& out, std::string* error) {
       fixup.ordinal = entry.ordinal();
       fixup.addend = entry.addend();
       fixup.weakImport = (entry.flags() & MachO::BIND_SYMBOL_FLAGS_WEAK_IMPORT) != 0;
-      out.fixups.push_back(std::move(fixup));
+      if (!keep(std::move(fixup))) return stop();
     }
     if (failure) {
       *error = std::string("its ") + kind + " information is malformed: " + message(std::move(failure));
@@ -195,6 +209,18 @@ bool looksLikeMachO(const std::filesystem::path& path) {
 
 std::optional<MachOFile> readMachO(const std::filesystem::path& path, const std::string& architecture,
                                    std::string* error) {
+  std::error_code failed;
+  if (!std::filesystem::is_regular_file(path, failed)) {
+    *error = "it is not a regular file";
+    return std::nullopt;
+  }
+  const uintmax_t size = std::filesystem::file_size(path, failed);
+  if (failed || size > kLargestImage) {
+    *error = failed ? failed.message()
+                    : "it is " + std::to_string(size) + " bytes, beyond the simulator's limit of " +
+                          std::to_string(kLargestImage >> 20) + " MiB for a library";
+    return std::nullopt;
+  }
   llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer = llvm::MemoryBuffer::getFile(path.string());
   if (!buffer) {
     *error = buffer.getError().message();
@@ -251,11 +277,6 @@ std::optional<MachOFile> readMachO(const std::filesystem::path& path, const std:
   out.bytes.assign(data.begin(), data.end());
   if (!readLoadCommands(*file, out, error) || !readFixups(*file, out, error) || !readSymbols(*file, out, error))
     return std::nullopt;
-  for (const MachOSegment& segment : out.segments)
-    if (segment.fileOffset + segment.fileSize > out.bytes.size() || segment.fileSize > segment.size) {
-      *error = "segment " + segment.name + " lies past the end of the file (it is truncated)";
-      return std::nullopt;
-    }
   return out;
 }
 

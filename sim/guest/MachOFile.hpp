@@ -19,6 +19,7 @@ struct MachOSegment {
   uint64_t fileOffset = 0;
   uint64_t fileSize = 0;
   uint32_t protections = 0;  // VM_PROT_* bits, which match the CPU's
+  uint32_t sectionCount = 0;
 };
 
 // A pointer authentication schema: the key (0 IA, 1 IB, 2 DA, 3 DB), the

@@ -92,9 +92,9 @@ TEST(Arm64eChains, MalformedChainsAreRefused) {
   };
   const Case cases[] = {
       {"an import past the table", {kBind | 2}, kChainedPointerArm64e, "names import 2 of 2"},
-      // 0x7ff strides from 0x10 lead 8 bytes past __DATA's end.
-      {"a chain past its segment", {next(0x7ff)}, kChainedPointerArm64e, "runs outside the file's segments"},
-      {"another pointer format", {0}, 2, "pointer formats (2)"},
+      // 0x7ff strides from 0x10 lead 8 bytes past __DATA's end, and its page's.
+      {"a chain past its page", {next(0x7ff)}, kChainedPointerArm64e, "leaves its page"},
+      {"a pointer format the simulator does not read", {0}, 9, "pointer format 9"},
   };
   for (const Case& c : cases) {
     MachOFile file = image(c.pointers);
