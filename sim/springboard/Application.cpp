@@ -25,8 +25,8 @@ Class classNamed(std::string_view name) { return objc_getClass(std::string(name)
 // application's chain of superclasses is the real one.
 void registerResponder() { objc::ClassBuilder("UIResponder", objc::cls<"NSObject">()).registerClass(); }
 
-// A superclass the facts name that the simulator does not otherwise have (17's
-// UISystemShellApplication) is made empty beneath UIApplication.
+// A superclass the facts name that the simulator does not otherwise have
+// (UISystemShellApplication) is made empty beneath UIApplication.
 Class homeScreenApplicationSuperclass() {
   std::string name(facts().homeScreenApplicationSuperclass.value);
   if (Class known = objc_getClass(name.c_str())) return known;

@@ -56,9 +56,11 @@ constexpr PlatformFacts kPlatform14_4{
     .applicationSuperclass = {"UIResponder",
                               "akariicafe/Runtime-Headers 14.3/System/Library/PrivateFrameworks/UIKitCore.framework/"
                               "UIKitCore/UIApplication.h"},
-    .homeScreenApplicationSuperclass = {"UIApplication",
+    .homeScreenApplicationSuperclass = {"UISystemShellApplication",
                                         "akariicafe/Runtime-Headers 14.3/System/Library/PrivateFrameworks/"
-                                        "SpringBoard.framework/SpringBoard/SpringBoard.h"},
+                                        "SpringBoard.framework/SpringBoard/SpringBoard.h; UISystemShellApplication "
+                                        "derives from UIApplication: .../UIKitCore.framework/UIKitCore/"
+                                        "UISystemShellApplication.h"},
     .iconControllerSuperclass = {"UIViewController",
                                  "akariicafe/Runtime-Headers 14.3/System/Library/PrivateFrameworks/"
                                  "SpringBoard.framework/SpringBoard/SBIconController.h"},
@@ -86,7 +88,7 @@ constexpr PlatformFacts kPlatform15_0{
     .applicationSuperclass = {"UIResponder",
                               "donato-fiore/iOS-Runtime-Headers 15.0/PrivateFrameworks/UIKitCore.framework/Headers/"
                               "UIApplication.h"},
-    .homeScreenApplicationSuperclass = {"UIApplication",
+    .homeScreenApplicationSuperclass = {"UISystemShellApplication",
                                         "donato-fiore/iOS-Runtime-Headers 15.0/PrivateFrameworks/"
                                         "SpringBoard.framework/Headers/SpringBoard.h"},
     .iconControllerSuperclass = {"UIViewController",
@@ -116,7 +118,7 @@ constexpr PlatformFacts kPlatform16_0{
     .applicationSuperclass = {"UIResponder",
                               "donato-fiore/iOS-Runtime-Headers 16.0/PrivateFrameworks/UIKitCore.framework/Headers/"
                               "UIApplication.h"},
-    .homeScreenApplicationSuperclass = {"UIApplication",
+    .homeScreenApplicationSuperclass = {"UISystemShellApplication",
                                         "donato-fiore/iOS-Runtime-Headers 16.0/PrivateFrameworks/"
                                         "SpringBoard.framework/Headers/SpringBoard.h"},
     .iconControllerSuperclass = {"UIViewController",

@@ -68,11 +68,11 @@ TEST_P(HomeScreen, IsBuiltFromItsVersionsFacts) {
 INSTANTIATE_TEST_SUITE_P(
     Versions, HomeScreen,
     ::testing::Values(
-        VersionCase{"14.4", "_UIStatusBar", "_UIStatusBarForegroundView", "_UIBatteryView", "UIApplication",
+        VersionCase{"14.4", "_UIStatusBar", "_UIStatusBarForegroundView", "_UIBatteryView", "UISystemShellApplication",
                     "UIViewController"},
-        VersionCase{"15.0", "_UIStatusBar", "_UIStatusBarForegroundView", "_UIBatteryView", "UIApplication",
+        VersionCase{"15.0", "_UIStatusBar", "_UIStatusBarForegroundView", "_UIBatteryView", "UISystemShellApplication",
                     "UIViewController"},
-        VersionCase{"16.0", "_UIStatusBar", "_UIStatusBarForegroundView", "_UIBatteryView", "UIApplication",
+        VersionCase{"16.0", "_UIStatusBar", "_UIStatusBarForegroundView", "_UIBatteryView", "UISystemShellApplication",
                     "UIViewController"},
         VersionCase{"17.0", "STUIStatusBar", "STUIStatusBarForegroundView", "STUIStatusBarBatteryView",
                     "UISystemShellApplication", "NSObject"}),
