@@ -15,6 +15,8 @@ struct Slice {
   std::vector<std::string> arguments;
 };
 
+std::string sliceName(const ::testing::TestParamInfo<Slice>& row) { return row.param.name; }
+
 class Ios17 : public ::testing::TestWithParam<Slice> {};
 
 TEST_P(Ios17, QuickActionRunsToTheEndAsOnLinux) {
@@ -40,6 +42,6 @@ TEST_P(Ios17, QuickActionRunsToTheEndAsOnLinux) {
 
 INSTANTIATE_TEST_SUITE_P(Slices, Ios17,
                          ::testing::Values(Slice{"Arm64", {}}, Slice{"Arm64e", {"--arch", "arm64e"}}),
-                         [](const ::testing::TestParamInfo<Slice>& info) { return std::string(info.param.name); });
+                         &sliceName);
 
 }  // namespace

@@ -34,6 +34,13 @@ struct VersionCase {
   const char* iconControllerSuperclass;
 };
 
+// "iOS170" for 17.0.
+std::string versionName(const ::testing::TestParamInfo<VersionCase>& row) {
+  std::string name = std::string("iOS") + row.param.version;
+  name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
+  return name;
+}
+
 class HomeScreen : public QuickActionTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(HomeScreen, IsBuiltFromItsVersionsFacts) {
@@ -76,11 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "UIViewController"},
         VersionCase{"17.0", "STUIStatusBar", "STUIStatusBarForegroundView", "STUIStatusBarBatteryView",
                     "UISystemShellApplication", "NSObject"}),
-    [](const ::testing::TestParamInfo<VersionCase>& info) {
-      std::string name = std::string("iOS") + info.param.version;
-      name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
-      return name;
-    });
+    &versionName);
 
 class MissingMethods : public QuickActionTest {};
 
