@@ -3,6 +3,7 @@
 // Each setter is sent only where the view has it.
 #include "UIKit/Color.hpp"
 #include "UIKit/View.hpp"
+#include "objc/Answers.hpp"
 
 namespace UIPrivate {
 
