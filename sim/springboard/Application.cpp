@@ -1,6 +1,8 @@
 // UIApplication, public in every UIKit process, and the home screen's own
 // subclass SpringBoard with its low-power alert item, shaped as the version's
 // facts say.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "objc/objc.hpp"
@@ -56,7 +58,12 @@ void registerHomeScreenApplication() {
       .registerClass();
   Class alert = objc::ClassBuilder("SBLowPowerAlertItem", objc::cls<"NSObject">()).registerClass();
   // Registered with the version's own encoding: a caller of other types aborts.
+  // The implementation here must have those types; a fact it cannot meet stops the boot.
   std::string types(facts().thresholdForLevelTypes.value);
+  if (types != objc::FunctionSignature<decltype(&thresholdForLevel)>::value()) {
+    std::fprintf(stderr, "sim: no _thresholdForLevel: of types %s\n", types.c_str());
+    std::abort();
+  }
   class_addMethod(object_getClass(reinterpret_cast<id>(alert)), objc::sel<"_thresholdForLevel:">(),
                   reinterpret_cast<IMP>(&thresholdForLevel), types.c_str());
 }
