@@ -1,8 +1,9 @@
 #pragma once
 // The private classes of the home screen and the system's settings that the
 // library calls, each reached by name at run time. A class the process does not
-// hold is nil, and a message to it does nothing. objc::cls looks a class up
-// again at each need until it is found, then keeps it.
+// hold is nil, and a message to it does nothing; a class or object that lacks
+// the method about to be sent (it differs between versions) is treated the same.
+// objc::cls looks a class up again at each need until it is found, then keeps it.
 #include "Foundation/Bundle.hpp"
 #include "UIKit/ViewController.hpp"
 #include "objc/objc.hpp"
@@ -10,13 +11,18 @@
 namespace SB {
 
 // The home screen's icon controller: a view controller that presents and
-// dismisses on the home screen.
+// dismisses on the home screen where the version makes it one (14 to 16; on 17
+// it is a plain object that does neither).
 class IconController : public UI::ViewController {
  public:
   static Class cls() { return objc::cls<"SBIconController">(); }
   static IconController* sharedInstance() {
+    if (!objc::answers(cls(), objc::sel<"sharedInstance">())) return nullptr;
     return objc::send<IconController*()>(cls(), objc::sel<"sharedInstance">());
   }
+  bool canPresent() { return objc::answers(this, objc::sel<"presentViewController:animated:completion:">()); }
+  bool canDismiss() { return objc::answers(this, objc::sel<"dismissViewControllerAnimated:completion:">()); }
+  bool knowsPresented() { return objc::answers(this, objc::sel<"presentedViewController">()); }
 };
 
 }  // namespace SB
@@ -39,7 +45,11 @@ class LowPowerModeSettingsDetail : public objc::Object {
     return objc::cls<"PSLowPowerModeSettingsDetail">();
   }
   // Switches Low Power Mode of the whole device.
-  static void setEnabled(bool on) { objc::send<void(bool)>(cls(), objc::sel<"setEnabled:">(), on); }
+  static void setEnabled(bool on) {
+    Class detail = cls();
+    if (objc::answers(detail, objc::sel<"setEnabled:">()))
+      objc::send<void(bool)>(detail, objc::sel<"setEnabled:">(), on);
+  }
 };
 
 }  // namespace PS

@@ -28,10 +28,11 @@ const char kRecognizerKey = 0;
 const char kDelegateKey = 0;
 
 // The two dismissals animate once a sheet has been shown (lpmBaseVC holds it).
-// Without the icon controller (outside the home screen) nothing is presented.
+// Without the icon controller (outside the home screen), or with one that does
+// not present (iOS 17), nothing was presented.
 void dismissSheet() {
-  if (SB::IconController* icons = SB::IconController::sharedInstance())
-    icons->dismissViewControllerAnimated(lpmBaseVC.get() != nullptr, nullptr);
+  SB::IconController* icons = SB::IconController::sharedInstance();
+  if (icons != nullptr && icons->canDismiss()) icons->dismissViewControllerAnimated(lpmBaseVC.get() != nullptr, nullptr);
 }
 
 UI::Button* makeSheetButton(id batteryView, bool lowPowerOn) {
@@ -77,10 +78,11 @@ void batteryLayoutSubviews(id self, SEL _cmd) {
 }
 
 // The sheet is presented by the home screen's icon controller. Where there is
-// none (in an app) the tap does nothing: no sheet, and no haptic confirming nothing.
+// none (in an app), or it cannot present (iOS 17, where it is no view
+// controller), the tap does nothing: no sheet, and no haptic confirming nothing.
 void invokeLPMSheet(id self, SEL) {
   SB::IconController* icons = SB::IconController::sharedInstance();
-  if (icons == nullptr) return;
+  if (icons == nullptr || !icons->canPresent()) return;
   bool lowPowerOn = NS::ProcessInfo::processInfo()->isLowPowerModeEnabled();
 
   UI::ViewController* content = UI::ViewController::alloc()->init();
@@ -145,7 +147,7 @@ void invokeHapticFeedback(id, SEL) { TS::playHaptic(hapticEnabled, hapticStrengt
 void applicationWillSuspend(id self, SEL _cmd) {
   if (origApplicationWillSuspend != nullptr) origApplicationWillSuspend(self, _cmd);
   SB::IconController* icons = SB::IconController::sharedInstance();
-  if (icons == nullptr) return;
+  if (icons == nullptr || !icons->knowsPresented()) return;
   UI::ViewController* presented = icons->presentedViewController();
   if (presented != nullptr && objc_getAssociatedObject(reinterpret_cast<id>(presented), &kDelegateKey) != nullptr)
     dismissSheet();

@@ -1,6 +1,7 @@
 #pragma once
 // The whole runtime interface: declarations, sends, selectors, blocks, ownership
 // and run-time class definition.
+#include "objc/Answers.hpp"
 #include "objc/Block.hpp"
 #include "objc/ClassBuilder.hpp"
 #include "objc/Encoding.hpp"

@@ -11,6 +11,7 @@
 #include "sim/guest/Guest.hpp"
 #include "sim/process/Platform.hpp"
 #include "sim/process/RootPaths.hpp"
+#include "sim/runtime/Observer.hpp"
 
 namespace sim {
 namespace {
@@ -45,6 +46,14 @@ std::filesystem::path makeTemporaryRoot() {
   return root;
 }
 
+// A method someone asked for before sending it, and found missing: on the phone
+// the send would have ended the process.
+void recordMissing(Class cls, SEL sel) {
+  if (theProcess == nullptr) return;
+  const char* side = class_isMetaClass(cls) ? "+[" : "-[";
+  theProcess->record("missing", std::string(side) + class_getName(cls) + " " + sel_getName(sel) + "]");
+}
+
 }  // namespace
 
 Process::Process(const ProcessConfig& config)
@@ -59,6 +68,7 @@ Process& Process::boot(const ProcessConfig& config) {
   }
   theProcess = new Process(config);  // lives until the host program ends
   registerPlatform(theProcess->isHomeScreen());
+  sim_runtime_set_unanswered_observer(&recordMissing);
   return *theProcess;
 }
 

@@ -23,3 +23,11 @@ extern "C" {
 typedef void (*SimDisposeObserver)(id object);
 void sim_runtime_add_dispose_observer(SimDisposeObserver observer);
 }
+
+extern "C" {
+// Called each time respondsToSelector: or instancesRespondToSelector: answers
+// NO: code that asks before it sends found the method missing. `cls` is the
+// class asked (a metaclass for class methods); nullptr stops.
+typedef void (*SimUnansweredObserver)(Class cls, SEL sel);
+void sim_runtime_set_unanswered_observer(SimUnansweredObserver observer);
+}

@@ -1,11 +1,13 @@
 // NSObject, the root class: allocation, reference counting, introspection, and
 // the autorelease pools that hand back borrowed objects.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "objc/ClassBuilder.hpp"
 #include "objc/Message.hpp"
 #include "objc/Selector.hpp"
+#include "sim/runtime/Observer.hpp"
 #include "sim/runtime/Runtime.hpp"
 
 namespace {
@@ -75,11 +77,17 @@ bool isKindOfClass(id self, SEL, Class cls) {
 
 bool isMemberOfClass(id self, SEL, Class cls) { return object_getClass(self) == cls; }
 
-bool respondsToSelector(id self, SEL, SEL sel) { return class_respondsToSelector(object_getClass(self), sel); }
+std::atomic<SimUnansweredObserver> unansweredObserver{nullptr};
 
-bool instancesRespondToSelector(id self, SEL, SEL sel) {
-  return class_respondsToSelector(reinterpret_cast<Class>(self), sel);
+bool answers(Class cls, SEL sel) {
+  if (class_respondsToSelector(cls, sel)) return true;
+  if (SimUnansweredObserver observer = unansweredObserver.load()) observer(cls, sel);
+  return false;
 }
+
+bool respondsToSelector(id self, SEL, SEL sel) { return answers(object_getClass(self), sel); }
+
+bool instancesRespondToSelector(id self, SEL, SEL sel) { return answers(reinterpret_cast<Class>(self), sel); }
 
 bool isEqual(id self, SEL, id other) { return self == other; }
 
@@ -115,6 +123,8 @@ __attribute__((constructor)) void registerRootClass() {
 }  // namespace
 
 extern "C" {
+
+void sim_runtime_set_unanswered_observer(SimUnansweredObserver observer) { unansweredObserver.store(observer); }
 
 // Autorelease pools: a push marks the pool's depth, a pop releases everything
 // autoreleased since. The run loop wraps every event in one.

@@ -1,7 +1,11 @@
-// SBIconController: the home screen's icon controller, one per process, whose
-// view fills a home-screen window. What it presents shows in that window.
+// SBIconController: the home screen's icon controller, one per process. Where
+// the version makes it a view controller, its view fills a home-screen window
+// and what it presents shows there; where it is a plain object it presents nothing.
+#include <string>
+
 #include "objc/objc.hpp"
 #include "sim/process/Platform.hpp"
+#include "sim/process/Process.hpp"
 #include "sim/uikit/ViewState.hpp"
 
 namespace sim {
@@ -22,6 +26,7 @@ id sharedInstance(id cls, SEL) {
   static id controller = nullptr;
   if (controller == nullptr) {
     controller = objc::send<id()>(cls, objc::sel<"new">());
+    if (!class_respondsToSelector(object_getClass(controller), objc::sel<"view">())) return controller;
     id window = makeHomeScreenWindow();
     objc::send<void(id)>(window, objc::sel<"addSubview:">(), objc::send<id()>(controller, objc::sel<"view">()));
   }
@@ -29,7 +34,8 @@ id sharedInstance(id cls, SEL) {
 }
 
 void registerIconController() {
-  objc::ClassBuilder builder("SBIconController", objc::cls<"UIViewController">());
+  std::string superclass(Process::current().ios().platform.iconControllerSuperclass.value);
+  objc::ClassBuilder builder("SBIconController", objc_getClass(superclass.c_str()));
   builder.classMethod<&sharedInstance>("sharedInstance");
   builder.registerClass();
 }

@@ -13,8 +13,9 @@ namespace {
 
 void askThreshold(float level) {
   int percent = static_cast<int>(level * 100.0f);  // whole percent, truncated
-  int threshold =
-      objc::send<int(int)>(objc::cls<"SBLowPowerAlertItem">(), objc::sel<"_thresholdForLevel:">(), percent);
+  // The method takes and gives unsigned 32-bit numbers on every version.
+  unsigned threshold = objc::send<unsigned(unsigned)>(
+      objc::cls<"SBLowPowerAlertItem">(), objc::sel<"_thresholdForLevel:">(), static_cast<unsigned>(percent));
   Process::current().record("threshold", std::to_string(percent) + " -> " + std::to_string(threshold));
 }
 

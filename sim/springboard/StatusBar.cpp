@@ -1,8 +1,11 @@
 #include "sim/springboard/StatusBar.hpp"
 
+#include <string>
+
 #include "objc/objc.hpp"
 #include "sim/process/Clock.hpp"
 #include "sim/process/Process.hpp"
+#include "sim/springboard/StatusBarClasses.hpp"
 #include "sim/uikit/Battery.hpp"
 #include "sim/uikit/BatteryViewState.hpp"
 #include "sim/uikit/ViewState.hpp"
@@ -15,7 +18,8 @@ constexpr CG::Size kBatterySize{25, 12};
 
 struct Bar {
   id window = nullptr;
-  id battery = nullptr;  // held by the window
+  id battery = nullptr;  // held by the window, through the bar's views
+  id item = nullptr;     // the battery item, owned here
 };
 
 Bar bar;
@@ -40,6 +44,25 @@ id makeView(const char* className, CG::Rect frame) {
   return objc::send<id(CG::Rect)>(view, objc::sel<"initWithFrame:">(), frame);
 }
 
+id makeView(const versions::ClassFact& cls, CG::Rect frame) { return makeView(std::string(cls.value).c_str(), frame); }
+
+// Adds `view` to `parent`, which then holds it.
+id place(id parent, id view) {
+  objc::send<void(id)>(parent, objc::sel<"addSubview:">(), view);
+  objc::release(view);
+  return view;
+}
+
+// The bar's own action recogniser, targetless here: what the real one does is
+// not the library's concern, only that it is there above the battery view.
+id makeActionRecognizer(id barView) {
+  id recognizer = objc::send<id()>(objc::cls<"UITapGestureRecognizer">(), objc::sel<"alloc">());
+  recognizer = objc::send<id(id, SEL)>(recognizer, objc::sel<"initWithTarget:action:">(), nullptr, nullptr);
+  objc::send<void(id)>(barView, objc::sel<"addGestureRecognizer:">(), recognizer);
+  objc::release(recognizer);
+  return recognizer;
+}
+
 void build() {
   CG::Size screen = screenSize();
   double barHeight = height();
@@ -48,12 +71,20 @@ void build() {
   // On screen from the start: the status bar does not appear, it is there.
   uikit::viewState(bar.window)->hidden = false;
 
+  // The version's chain of views: bar, foreground view, battery view.
+  const versions::PlatformFacts& facts = Process::current().ios().platform;
+  const CG::Rect whole = CG::makeRect(0, 0, screen.width, barHeight);
+  id barView = place(bar.window, makeView(facts.statusBarClass, whole));
+  id foreground = place(barView, makeView(facts.statusBarForegroundClass, whole));
+  setStatusBarParts(barView, foreground, makeActionRecognizer(barView));
+
   double rightMargin = barHeight >= 44 ? 20 : 6;  // notched screens keep the icons off the corners
-  bar.battery = makeView("_UIBatteryView", CG::makeRect(screen.width - rightMargin - kBatterySize.width,
+  bar.battery = place(foreground, makeView(facts.batteryViewClass,
+                                           CG::makeRect(screen.width - rightMargin - kBatterySize.width,
                                                         (barHeight - kBatterySize.height) / 2,
-                                                        kBatterySize.width, kBatterySize.height));
-  objc::send<void(id)>(bar.window, objc::sel<"addSubview:">(), bar.battery);
-  objc::release(bar.battery);
+                                                        kBatterySize.width, kBatterySize.height)));
+  bar.item = objc::send<id()>(objc_getClass(std::string(facts.batteryItemClass.value).c_str()), objc::sel<"new">());
+  setBatteryItemView(bar.item, bar.battery);
   showCharge();
   battery::addLevelListener([](float) { showCharge(); });
   battery::addStateListener([](battery::State) { showCharge(); });

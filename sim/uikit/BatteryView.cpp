@@ -17,12 +17,18 @@ bool showsInlineChargingIndicator(id self, SEL) { return state.of(self).showsInl
 void setChargePercent(id self, SEL, double charge) { state.of(self).chargePercent = charge; }
 double chargePercent(id self, SEL) { return state.of(self).chargePercent; }
 
-id colorOrNil(id color) { return colorComponents(color) ? color : nullptr; }
+// The colours are copy properties (every dump of _UIBatteryView says so): the
+// view keeps a copy of what it is given.
+void assignCopy(id& slot, id color) {
+  id copy = colorComponents(color) ? objc::send<id()>(color, objc::sel<"copy">()) : nullptr;
+  assignRetained(slot, copy);
+  objc::release(copy);
+}
 
-void setBodyColor(id self, SEL, id color) { assignRetained(state.of(self).bodyColor, colorOrNil(color)); }
+void setBodyColor(id self, SEL, id color) { assignCopy(state.of(self).bodyColor, color); }
 id bodyColor(id self, SEL) { return state.of(self).bodyColor; }
 
-void setPinColor(id self, SEL, id color) { assignRetained(state.of(self).pinColor, colorOrNil(color)); }
+void setPinColor(id self, SEL, id color) { assignCopy(state.of(self).pinColor, color); }
 id pinColor(id self, SEL) { return state.of(self).pinColor; }
 
 // Its own, so that a hook of it replaces this class's method and not UIView's.

@@ -98,6 +98,9 @@ void dealloc(id self, SEL) {
   objc::sendSuper<void()>(self, objc::cls<"NSObject">(), objc::sel<"dealloc">());
 }
 
+// A colour never changes, so its copy is itself, retained (NSCopying).
+id copyColor(id self, SEL) { return objc::retain(self); }
+
 }  // namespace
 
 namespace sim {
@@ -134,6 +137,7 @@ void registerColorClass() {
       .method<&withAlphaComponent>("colorWithAlphaComponent:")
       .method<&cgColor>("CGColor")
       .method<&getComponents>("getRed:green:blue:alpha:")
+      .method<&copyColor>("copy")
       .method<&isEqual>("isEqual:")
       .method<&hash>("hash")
       .method<&dealloc>("dealloc");

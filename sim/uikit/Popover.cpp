@@ -90,7 +90,9 @@ bool staysPopover(id popover, bool compactWidth) {
   if (!compactWidth) return true;
   id asked = state.of(popover).delegate;
   SEL question = objc::sel<"adaptivePresentationStyleForPresentationController:traitCollection:">();
-  if (asked == nullptr || !objc::send<bool(SEL)>(asked, objc::sel<"respondsToSelector:">(), question)) return false;
+  // Asked of the runtime, not by message: an optional delegate method left out
+  // is no missing method, and the timeline records only those.
+  if (asked == nullptr || !class_respondsToSelector(object_getClass(asked), question)) return false;
   // No trait collection is passed: the delegates the platform runs here ignore it.
   return objc::send<long(id, id)>(asked, question, popover, nullptr) == kModalPresentationNone;
 }

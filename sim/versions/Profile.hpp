@@ -33,8 +33,31 @@ struct LoaderFacts {
   InitialiserPlace initialiserPlace;
 };
 
+// One belief about a version's classes and where it was read: a class dump's
+// repository and path, or "unverified: ..." with the reason no dump shows it.
+struct ClassFact {
+  std::string_view value;
+  std::string_view source;
+};
+
 // The platform classes the library reaches by name, as the version has them.
-struct PlatformFacts {};
+// Every value is a class name or a method's type encoding.
+struct PlatformFacts {
+  ClassFact applicationSuperclass;            // UIApplication's
+  ClassFact homeScreenApplicationSuperclass;  // SpringBoard's
+  // SBIconController's superclass. A UIViewController presents, dismisses and
+  // answers presentedViewController; anything else does none of the three.
+  ClassFact iconControllerSuperclass;
+  ClassFact thresholdForLevelTypes;  // +[SBLowPowerAlertItem _thresholdForLevel:]
+  // The home screen's status bar, outermost first: the bar, its foreground
+  // view, the battery item (an object, not a view) and the battery view.
+  ClassFact statusBarClass;
+  ClassFact statusBarForegroundClass;
+  ClassFact batteryItemClass;
+  ClassFact batteryViewClass;
+  // The battery view's superclass when it is not _UIBatteryView itself.
+  ClassFact batteryViewSuperclass;
+};
 
 struct Profile {
   std::string_view name;  // "14.4", as --ios takes it

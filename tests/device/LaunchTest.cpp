@@ -27,12 +27,16 @@ void didFinishLaunching(id self, SEL, id application) {
 }
 void willSuspend(id self, SEL) { suspensions().push_back(self); }
 
-// Replaces the methods on UIApplication, which every application class inherits.
+// Replaces the methods on UIApplication, which every application class inherits,
+// and on SpringBoard, which has its own applicationDidFinishLaunching:.
 void hookApplication() {
   Class application = objc::cls<"UIApplication">();
   class_replaceMethod(application, objc::sel<"applicationDidFinishLaunching:">(),
                       reinterpret_cast<IMP>(&didFinishLaunching), "v@:@");
   class_replaceMethod(application, objc::sel<"applicationWillSuspend">(), reinterpret_cast<IMP>(&willSuspend), "v@:");
+  if (Class homeScreen = objc_getClass("SpringBoard"))
+    class_replaceMethod(homeScreen, objc::sel<"applicationDidFinishLaunching:">(),
+                        reinterpret_cast<IMP>(&didFinishLaunching), "v@:@");
 }
 
 class Launch : public DeviceTest {

@@ -9,13 +9,13 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<int>& asked() {
-  static std::vector<int> list;
+std::vector<unsigned>& asked() {
+  static std::vector<unsigned> list;
   return list;
 }
 
 // As a tweak would: never warn.
-int neverWarn(id, SEL, int level) {
+unsigned neverWarn(id, SEL, unsigned level) {
   asked().push_back(level);
   return 0;
 }
@@ -56,10 +56,10 @@ TEST_F(Threshold, OnlyLevelChangesAsk) {
 TEST_F(Threshold, AHookAnswers) {
   Class alertItem = objc::cls<"SBLowPowerAlertItem">();
   class_replaceMethod(object_getClass(reinterpret_cast<id>(alertItem)), objc::sel<"_thresholdForLevel:">(),
-                      reinterpret_cast<IMP>(&neverWarn), "i@:i");
+                      reinterpret_cast<IMP>(&neverWarn), "I@:I");
   sim::battery::setLevel(0.2f);
   sim::battery::setLevel(0.042f);
-  EXPECT_THAT(asked(), ElementsAre(20, 4));
+  EXPECT_THAT(asked(), ElementsAre(20u, 4u));
   EXPECT_THAT(details("threshold"), ElementsAre("20 -> 0", "4 -> 0"));
 }
 

@@ -7,8 +7,10 @@ using namespace testhome;
 
 namespace {
 
+// The home screen's question, with the method's own types (unsigned in and out).
 int thresholdFor(int level) {
-  return objc::send<int(int)>(objc::cls<"SBLowPowerAlertItem">(), objc::sel<"_thresholdForLevel:">(), level);
+  return static_cast<int>(objc::send<unsigned(unsigned)>(objc::cls<"SBLowPowerAlertItem">(),
+                                                         objc::sel<"_thresholdForLevel:">(), static_cast<unsigned>(level)));
 }
 
 TEST(Threshold, Is99AtEveryLevelChargingOrNot) {

@@ -17,6 +17,12 @@ struct BarCase {
 
 class StatusBar : public QuickActionTest, public ::testing::WithParamInterface<BarCase> {};
 
+// The window a view is shown in, through the bar's own views.
+id windowOf(id view) {
+  while (view != nullptr && sim::uikit::viewState(view)->superview != nullptr) view = sim::uikit::viewState(view)->superview;
+  return view;
+}
+
 TEST_P(StatusBar, IsAWindowAboveTheRestWithTheBatteryAtItsRightEdge) {
   const BarCase& c = GetParam();
   sim::ProcessConfig config;
@@ -34,7 +40,7 @@ TEST_P(StatusBar, IsAWindowAboveTheRestWithTheBatteryAtItsRightEdge) {
   id battery = sim::statusBar::batteryView();
   ASSERT_NE(battery, nullptr);
   EXPECT_STREQ(object_getClassName(battery), "_UIBatteryView");
-  EXPECT_EQ(sim::uikit::viewState(battery)->superview, window);
+  EXPECT_EQ(windowOf(battery), window);
   CG::Rect frame = sim::uikit::viewState(battery)->frame;
   EXPECT_EQ(frame.size, (CG::Size{25, 12}));
   EXPECT_DOUBLE_EQ(frame.origin.y + frame.size.height / 2, c.barHeight / 2);
@@ -82,7 +88,7 @@ TEST_F(QuickActionTest, AnAppHasAStatusBarOfItsOwn) {
   id battery = sim::statusBar::batteryView();
   ASSERT_NE(battery, nullptr);
   EXPECT_STREQ(object_getClassName(battery), "_UIBatteryView");
-  EXPECT_EQ(sim::uikit::viewState(battery)->superview, window);
+  EXPECT_EQ(windowOf(battery), window);
   EXPECT_DOUBLE_EQ(sim::uikit::batteryViewState(battery)->chargePercent, 1.0);
 }
 

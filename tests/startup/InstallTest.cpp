@@ -104,10 +104,10 @@ TEST(Install, AClassThatAlreadyHasAnAddedMethodKeepsItsOwn) {
 TEST(Install, ThresholdHookAnswers99AtEveryLevel) {
   sim::Process& process = testdevice::boot({{"toggleVantle", true}});
   Class alert = objc::cls<"SBLowPowerAlertItem">();
-  EXPECT_EQ(objc::send<int(int)>(alert, objc::sel<"_thresholdForLevel:">(), 50), 20) << "the system's own answer";
+  EXPECT_EQ(objc::send<unsigned(unsigned)>(alert, objc::sel<"_thresholdForLevel:">(), 50u), 20u) << "the system's own answer";
   testdevice::loadLibrary(process);
-  for (int level : {100, 50, 20, 19, 5, 0})
-    EXPECT_EQ(objc::send<int(int)>(alert, objc::sel<"_thresholdForLevel:">(), level), 99) << level;
+  for (unsigned level : {100u, 50u, 20u, 19u, 5u, 0u})
+    EXPECT_EQ(objc::send<unsigned(unsigned)>(alert, objc::sel<"_thresholdForLevel:">(), level), 99u) << level;
 }
 
 }  // namespace
