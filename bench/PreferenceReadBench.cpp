@@ -61,16 +61,22 @@ sim::kit::Rgba readAfresh(const std::filesystem::path& file) {
   return text != nullptr ? sim::kit::parseColour(*text).value_or(white) : white;
 }
 
+std::string backgroundText(const sim::kit::PreferenceStore& store) {
+  const auto value = store.readObject(kIdentifier, "backgroundChroma");
+  const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text != nullptr ? *text : std::string();
+}
+
 // The point of the cache is moot if it hides a change: check once, loudly.
 void requireChangeShowsAtNextRead(const sim::kit::PreferenceStore& store, const PreferenceFolder& folder,
                                   const std::string& content) {
   std::string changed = content;
   changed.replace(changed.find("#1C1C1E"), 7, "#00FF00");
   folder.write(changed);
-  const sim::kit::Rgba seen = store.readColour(kIdentifier, "backgroundChroma", "FFFFFF");
+  const std::string seen = backgroundText(store);
   folder.write(content);
-  const sim::kit::Rgba back = store.readColour(kIdentifier, "backgroundChroma", "FFFFFF");
-  if (seen.g != 1.0 || seen.r != 0.0 || back.r == 0.0) {
+  const std::string back = backgroundText(store);
+  if (seen != "#00FF00" || back != "#1C1C1E") {
     std::fprintf(stderr, "bench: a change on disk did not show at the next read\n");
     std::exit(1);
   }
@@ -81,7 +87,7 @@ void cachedRead(benchmark::State& state, const std::string& content) {
   sim::kit::PreferenceStore store(folder.root);
   requireChangeShowsAtNextRead(store, folder, content);
   const auto loads = store.loadCount();
-  for (auto _ : state) benchmark::DoNotOptimize(store.readColour(kIdentifier, "backgroundChroma", "FFFFFF"));
+  for (auto _ : state) benchmark::DoNotOptimize(store.readObject(kIdentifier, "backgroundChroma"));
   if (store.loadCount() != loads) state.SkipWithError("the cached reads decoded the file again");
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/Initializer.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "fuzz/Check.hpp"
 #include "fuzz/Device.hpp"
 #include "sim/kit/Conversions.hpp"

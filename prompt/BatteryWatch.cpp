@@ -2,7 +2,7 @@
 
 #include "Foundation/Notification.hpp"
 #include "UIKit/Device.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "libc.hpp"
 #include "views/PromptParts.hpp"
 

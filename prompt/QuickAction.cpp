@@ -6,9 +6,8 @@
 #include "UIKit/Label.hpp"
 #include "UIKit/LayoutConstraint.hpp"
 #include "UIKit/ViewController.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "kit/HostClasses.hpp"
-#include "kit/Utilities.hpp"
 #include "prompt/Globals.hpp"
 #include "views/Assets.hpp"
 #include "views/ColourScheme.hpp"
@@ -136,7 +135,7 @@ void lpmAction(id self, SEL) {
   dismissSheet();
 }
 
-void invokeHapticFeedback(id, SEL) { TS::playHaptic(hapticEnabled, hapticStrength); }
+void invokeHapticFeedback(id, SEL) { playHaptic(hapticEnabled, hapticStrength); }
 
 // Only a sheet the quick action presented closes: whatever else the icon
 // controller presents is the home screen's own. The sheet is known by the

@@ -1,7 +1,7 @@
 #include "views/BannerView.hpp"
 
 #include "UIKit/Screen.hpp"
-#include "core/ScreenHeights.hpp"
+#include "settings/ScreenHeights.hpp"
 #include "views/Assets.hpp"
 #include "views/BlurBaseView.hpp"
 #include "views/ColourScheme.hpp"

@@ -2,7 +2,7 @@
 
 #include "UIKit/BlurEffect.hpp"
 #include "UIKit/LayoutConstraint.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "views/ColourScheme.hpp"
 #include "views/Properties.hpp"
 

@@ -4,9 +4,8 @@
 // the haptic tap. Each prompt class instantiates it with its own module's view
 // settings, so each keeps its own copies.
 #include "UIKit/Label.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "kit/BatteryView.hpp"
-#include "kit/Utilities.hpp"
 #include "views/PromptParts.hpp"
 #include "views/Properties.hpp"
 
@@ -46,7 +45,7 @@ struct PromptBehaviour {
     objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
   }
 
-  static void invokeHapticFeedback(id, SEL) { TS::playHaptic(Settings.hapticEnabled, Settings.hapticStrength); }
+  static void invokeHapticFeedback(id, SEL) { playHaptic(Settings.hapticEnabled, Settings.hapticStrength); }
 
   // Adds the shared methods; `layoutViews` and `dealloc` are each prompt's own.
   static void addMethods(objc::ClassBuilder& builder) {

@@ -5,7 +5,7 @@
 #include "UIKit/Button.hpp"
 #include "UIKit/Label.hpp"
 #include "UIKit/LayoutConstraint.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "kit/BatteryView.hpp"
 
 namespace vantle {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 
+#include "tessavinkit/Conversions.hpp"
+
 namespace sim::kit {
 
 // A colour with components in 0..1.
@@ -54,7 +56,9 @@ struct DecodedPreferences {
 // beyond PlistLimits is refused, with the reason, before the parser sees it.
 DecodedPreferences decodePreferences(std::string_view bytes);
 
-// int32_t value of an integer, if it fits.
-std::optional<std::int32_t> toInt32(const PreferenceInteger& integer);
+// What the kit's reading rule (tskit::switchOf(), numberOf(), colourOf()) sees
+// of a stored value, numbers as the platform hands them out. A text is borrowed
+// from `value`, which must outlive the form.
+tskit::StoredForm storedFormOf(const PreferenceValue& value);
 
 }  // namespace sim::kit

@@ -14,6 +14,7 @@
 #include "sim/foundation/Foundation.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/uikit/Color.hpp"
+#include "tessavinkit/Conversions.hpp"
 #include "tests/support/Device.hpp"
 
 namespace {
@@ -147,6 +148,34 @@ TEST_F(KitTest, EachStoredKindGivesEachReadItsValueOrTheDefault) {
       EXPECT_EQ(object, fallback) << stored;
     }
     EXPECT_EQ(readColour(key.c_str(), "#00FF00"), c.asColour.value_or(kDefaultGreen)) << stored;
+  }
+}
+
+// The simulator's tools read a stored value by the kit's own rule, over what
+// the store decoded: for every stored kind they give what the kit's reads give.
+TEST_F(KitTest, TheRuleTheToolsUseGivesWhatTheKitReads) {
+  std::string body;
+  for (std::size_t i = 0; i < std::size(kCases); ++i)
+    if (kCases[i].stored != nullptr) body += "<key>k" + std::to_string(i) + "</key>" + kCases[i].stored;
+  const std::string document = kittest::xmlDocument(body);
+  kittest::DeviceRoot::writeAt(file(), document);
+  const sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(document);
+  ASSERT_TRUE(decoded.entries.has_value()) << decoded.problem;
+
+  for (const auto& [key, value] : *decoded.entries) {
+    const tskit::StoredForm stored = sim::kit::storedFormOf(value);
+    bool flag = false;
+    std::int32_t number = 0;
+    tskit::Rgba colour;
+    const bool isSwitch = tskit::switchOf(stored, &flag);
+    const bool isNumber = tskit::numberOf(stored, &number);
+    const bool isColour = tskit::colourOf(stored, &colour);
+    SCOPED_TRACE(key);
+    EXPECT_EQ(readBool(key.c_str(), false), isSwitch && flag);
+    EXPECT_EQ(readBool(key.c_str(), true), !isSwitch || flag);
+    EXPECT_EQ(readInt(key.c_str(), -77), isNumber ? number : -77);
+    const sim::Rgba expected = isColour ? sim::Rgba{colour.red, colour.green, colour.blue, colour.alpha} : kDefaultGreen;
+    EXPECT_EQ(readColour(key.c_str(), "#00FF00"), expected);
   }
 }
 

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   std::string library = defaultLibrary().string(), prefsFile, root, shots, record;
   CLI::App* runCommand = app.add_subcommand("run", "Run one scenario and print its timeline (the default).");
   runCommand->add_option("--device", device, "A device name (see below) or WIDTHxHEIGHT@SCALE")->capture_default_str();
-  runCommand->add_option("--prefs", prefsFile, "A property list installed as com.tessavin.VantlePrefs");
+  runCommand->add_option("--prefs", prefsFile, std::string("A property list installed as ") + vantle::preferences::kDomain);
   runCommand->add_option("--set", run.preferences.assignments,
                          "KEY=VALUE, one preference over --prefs (or over the --root device's own); repeatable");
   runCommand->add_option("--process", run.executablePath, "The executable path of the simulated process")

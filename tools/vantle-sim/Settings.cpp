@@ -74,19 +74,19 @@ bool looksLikeWholeNumber(const std::string& text) {
   return digits < text.size() && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
-plist_t typedValue(const std::string& key, KeyType type, const std::string& text) {
-  switch (type) {
-    case KeyType::Bool:
+plist_t typedValue(const std::string& key, KeyKind kind, const std::string& text) {
+  switch (kind) {
+    case KeyKind::Switch:
       if (auto value = sim::kit::parseBool(text)) return plist_new_bool(*value ? 1 : 0);
       throw UsageError("--set " + key + ": expected YES, NO, true, false, 1 or 0, got '" + shown(text) + "'");
-    case KeyType::Int:
+    case KeyKind::Number:
       if (auto value = sim::kit::parseInt(text))
         return plist_new_uint(static_cast<uint64_t>(static_cast<int64_t>(*value)));
       if (looksLikeWholeNumber(text))
         throw UsageError("--set " + key + ": " + shown(text) + " is out of range (-2147483648 to 2147483647)");
       throw UsageError("--set " + key + ": expected a whole number, got '" + shown(text) + "'");
-    case KeyType::Colour:  // a text the library cannot read is kept, and noted, as a file's would be
-    case KeyType::Text:
+    case KeyKind::Colour:  // a text the library cannot read is kept, and noted, as a file's would be
+    case KeyKind::Text:
       return plist_new_string(text.c_str());
   }
   return nullptr;
@@ -100,10 +100,10 @@ void apply(plist_t root, const std::string& assignment) {
   const PreferenceKey* known = findPreferenceKey(key);
   if (known == nullptr) {
     std::string names;
-    for (const PreferenceKey& each : preferenceKeys()) names += (names.empty() ? "" : ", ") + std::string(each.name);
+    for (const PreferenceKey* each : vantle::preferences::kKeys) names += (names.empty() ? "" : ", ") + std::string(each->name);
     throw UsageError("unknown preference key '" + shown(key) + "': known keys are " + names);
   }
-  plist_dict_set_item(root, key.c_str(), typedValue(key, known->type, assignment.substr(equals + 1)));
+  plist_dict_set_item(root, key.c_str(), typedValue(key, known->kind, assignment.substr(equals + 1)));
 }
 
 std::string toXml(plist_t root) {
@@ -129,7 +129,7 @@ sim::kit::Preferences asTheDeviceReadsIt(const std::string& xml) {
 }  // namespace
 
 std::filesystem::path preferencesFile(const std::filesystem::path& root) {
-  return root / "var/mobile/Library/Preferences" / (std::string(kPreferencesIdentifier) + ".plist");
+  return root / "var/mobile/Library/Preferences" / (std::string(vantle::preferences::kDomain) + ".plist");
 }
 
 PreparedPreferences preparePreferences(const Preferences& preferences) {
