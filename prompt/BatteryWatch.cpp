@@ -4,7 +4,7 @@
 #include "UIKit/Device.hpp"
 #include "settings/Settings.hpp"
 #include "libc.hpp"
-#include "views/PromptParts.hpp"
+#include "views/Notifications.hpp"
 
 int (*origThresholdForLevel)(id, SEL, int);
 void (*origApplicationDidFinishLaunching)(id, SEL, id);

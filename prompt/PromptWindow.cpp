@@ -11,7 +11,7 @@
 #include "prompt/Globals.hpp"
 #include "views/BannerView.hpp"
 #include "views/CapsuleView.hpp"
-#include "views/PromptParts.hpp"
+#include "views/Notifications.hpp"
 
 namespace {
 

@@ -33,21 +33,13 @@ void dismissSheet() {
     icons->dismissViewControllerAnimated(lpmBaseVC.get() != nullptr, nullptr);
 }
 
+// The sheet's one round button: off when Low Power Mode is on, else on.
 UI::Button* makeSheetButton(id batteryView, bool lowPowerOn) {
-  UI::Button* button = UI::Button::alloc()->init();
+  UI::Button* button = vantle::makeRoundButton(lowPowerOn ? kDisableImagePath : kEnableImagePath, batteryView,
+                                               objc::sel<"lpmAction">());
   lpmButton.adopt(button);
-  button->layer()->setCornerRadius(25.0);
-  button->setClipsToBounds(true);
-  button->setImage(vantle::templateImage(lowPowerOn ? kDisableImagePath : kEnableImagePath), UI::ControlStateNormal);
-  if (lowPowerOn) {
-    button->setBackgroundColor(UI::Color::systemRedColor());
-    if (colourScheme) button->setBackgroundColor(vantle::disableColor());
-  } else {
-    button->setBackgroundColor(UI::Color::systemGreenColor());
-    if (colourScheme) button->setBackgroundColor(vantle::enableColor());
-  }
-  button->setImageEdgeInsets(UI::EdgeInsets{15.0, 15.0, 15.0, 15.0});
-  button->addTarget(batteryView, objc::sel<"lpmAction">(), UI::ControlEventTouchUpInside);
+  vantle::colourButtonBackground(button, lowPowerOn ? vantle::ButtonRole::Dismiss : vantle::ButtonRole::Enable,
+                                 colourScheme);
   return button;
 }
 
@@ -88,12 +80,7 @@ void invokeLPMSheet(id self, SEL) {
   UI::View* contentView = content->view();
 
   UI::Button* button = makeSheetButton(self, lowPowerOn);
-  contentView->addSubview(button);
-  button->setTranslatesAutoresizingMaskIntoConstraints(false);
-  activate(button->widthAnchor()->constraintEqualToConstant(50.0));
-  activate(button->heightAnchor()->constraintEqualToConstant(50.0));
-  activate(button->centerYAnchor()->constraintEqualToAnchor(contentView->centerYAnchor()));
-  activate(button->trailingAnchor()->constraintEqualToAnchorConstant(contentView->trailingAnchor(), -10.0));
+  vantle::pinRoundButton(button, contentView, vantle::Edge::Trailing, 10.0);
 
   UI::Label* label = makeSheetLabel(lowPowerOn);
   contentView->addSubview(label);
@@ -117,11 +104,9 @@ void invokeLPMSheet(id self, SEL) {
 
   if (colourScheme) {
     if (popover != nullptr) popover->setBackgroundColor(vantle::backgroundColor());
-    button->setTintColor(vantle::iconColor());
     label->setTextColor(vantle::fontColor());
-  } else {
-    button->setTintColor(UI::Color::whiteColor());
   }
+  vantle::colourButtonSymbol(button, colourScheme);
   objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
 
   content->release();

@@ -4,7 +4,7 @@
 
 namespace {
 
-// The colour category's own view settings, refreshed before every colour.
+// The colour category's own view settings, refreshed before each font colour.
 ViewSettings colourSettings;
 
 // What each method returned last; the font colour also carries over to a call
@@ -21,7 +21,6 @@ objc::Strong<UI::Color> cachedContainerColor;
 namespace keys = vantle::preferences;
 
 id customColour(objc::Strong<UI::Color>& cache, const keys::Key& key) {
-  LoadViewSettings(colourSettings);
   cache = readColour(key);
   return reinterpret_cast<id>(cache.get());
 }

@@ -6,6 +6,7 @@
 #include "UIKit/Label.hpp"
 #include "settings/Settings.hpp"
 #include "kit/BatteryView.hpp"
+#include "views/Notifications.hpp"
 #include "views/PromptParts.hpp"
 #include "views/Properties.hpp"
 
