@@ -20,7 +20,7 @@
 #include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/OutputPath.hpp"
 #include "tools/vantle-sim/PngFile.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 

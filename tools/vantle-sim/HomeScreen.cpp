@@ -3,7 +3,7 @@
 #include "sim/springboard/Launch.hpp"
 #include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/Library.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 
 namespace vantlesim {

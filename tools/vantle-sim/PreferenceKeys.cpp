@@ -41,8 +41,8 @@ std::string preferenceKeysHelp() {
   }
   text +=
       "\n  bool: YES, NO, true, false, 1 or 0. colour: RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA."
-      "\n  The device refuses a preferences file over 1 MiB, nested deeper than 64 levels or holding more than "
-      "100000 values.";
+      "\n  The simulated device refuses a preferences file over 1 MiB, nested deeper than 64 levels or holding more "
+      "than 100000 values: its own guard against hostile files, not a limit a phone is known to have.";
   return text;
 }
 

@@ -1,4 +1,4 @@
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 
 #include <plist/plist.h>
 
@@ -120,9 +120,9 @@ std::string toXml(plist_t root) {
 sim::kit::Preferences asTheDeviceReadsIt(const std::string& xml) {
   if (xml.size() > kMaxFileSize)
     throw UsageError("the preferences come to " + std::to_string(xml.size()) +
-                     " bytes written out, over the device's limit of 1 MiB");
+                     " bytes written out, over the simulated device's limit of 1 MiB");
   sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(xml);
-  if (!decoded.entries) throw UsageError("the device would refuse the preferences: " + decoded.problem);
+  if (!decoded.entries) throw UsageError("the simulated device would refuse the preferences: " + decoded.problem);
   return std::move(*decoded.entries);
 }
 

@@ -8,7 +8,7 @@
 
 #include "sim/process/Process.hpp"
 #include "sim/uikit/Battery.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 
 namespace vantlesim {
 

@@ -20,7 +20,7 @@
 #include "sim/uikit/ViewState.hpp"
 #include "tools/vantle-sim/BatteryStates.hpp"
 #include "tools/vantle-sim/HomeScreen.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/Timeline.hpp"
 #include "tools/vantle-sim/UsageError.hpp"

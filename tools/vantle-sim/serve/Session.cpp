@@ -12,7 +12,7 @@
 #include "tools/vantle-sim/AtomicFile.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Echo.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 #include "tools/vantle-sim/serve/Controls.hpp"
 #include "tools/vantle-sim/serve/Json.hpp"
