@@ -10,7 +10,7 @@
 
 #include "kit/DeviceRoot.hpp"
 #include "objc/objc.hpp"
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 #include "sim/foundation/Foundation.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/uikit/Color.hpp"
@@ -159,11 +159,11 @@ TEST_F(KitTest, TheRuleTheToolsUseGivesWhatTheKitReads) {
     if (kCases[i].stored != nullptr) body += "<key>k" + std::to_string(i) + "</key>" + kCases[i].stored;
   const std::string document = kittest::xmlDocument(body);
   kittest::DeviceRoot::writeAt(file(), document);
-  const sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(document);
+  const sim::preferences::DecodedPreferences decoded = sim::preferences::decodePreferences(document);
   ASSERT_TRUE(decoded.entries.has_value()) << decoded.problem;
 
   for (const auto& [key, value] : *decoded.entries) {
-    const tskit::StoredForm stored = sim::kit::storedFormOf(value);
+    const tskit::StoredForm stored = sim::preferences::storedFormOf(value);
     bool flag = false;
     std::int32_t number = 0;
     tskit::Rgba colour;
@@ -204,14 +204,14 @@ TEST_F(KitTest, LongTextsAreReadAsTheConversionsReadThem) {
                                                             "</string><key>flag</key><string>" + yesWithTail +
                                                             "</string>"));
   EXPECT_EQ(readInt("short", 20), 22);
-  EXPECT_EQ(readInt("short", 20), sim::kit::parseInt(zeros72));
+  EXPECT_EQ(readInt("short", 20), sim::preferences::parseInt(zeros72));
   EXPECT_EQ(readInt("far", 20), 7);
-  EXPECT_EQ(readInt("far", 20), sim::kit::parseInt(zerosFar));
+  EXPECT_EQ(readInt("far", 20), sim::preferences::parseInt(zerosFar));
   EXPECT_EQ(readColour("tint", "#00FF00"), (sim::Rgba{1, 0, 0, 0.5}));
-  ASSERT_TRUE(sim::kit::parseColour(alpha).has_value());
-  EXPECT_EQ(sim::kit::parseColour(alpha)->a, 0.5);
+  ASSERT_TRUE(sim::preferences::parseColour(alpha).has_value());
+  EXPECT_EQ(sim::preferences::parseColour(alpha)->a, 0.5);
   // A long text the conversions refuse is still refused.
-  EXPECT_FALSE(sim::kit::parseBool(yesWithTail).has_value());
+  EXPECT_FALSE(sim::preferences::parseBool(yesWithTail).has_value());
   EXPECT_FALSE(readBool("flag", false));
   EXPECT_TRUE(readBool("flag", true));
 }

@@ -16,13 +16,13 @@
 
 #include "kit/DeviceRoot.hpp"
 #include "support/HostilePlists.hpp"
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 #include "sim/process/Diagnostics.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sim::kit::PreferenceStore;
+using sim::preferences::PreferenceStore;
 using namespace std::string_literals;
 
 constexpr const char* identifier = "com.example.prefs";
@@ -39,7 +39,7 @@ std::size_t notesAbout(std::string_view id) {
 // The whole number stored under "level", or -1 for nothing.
 int levelOf(const PreferenceStore& store, std::string_view id) {
   const auto value = store.readObject(id, "level");
-  const auto* integer = value ? std::get_if<sim::kit::PreferenceInteger>(&*value) : nullptr;
+  const auto* integer = value ? std::get_if<sim::preferences::PreferenceInteger>(&*value) : nullptr;
   return integer != nullptr && !integer->negative ? static_cast<int>(integer->magnitude) : -1;
 }
 
@@ -56,7 +56,7 @@ class PreferenceFiles : public testing::Test {
     EXPECT_EQ(levelOf(store, id), -1);
   }
   void expectValid(std::string_view id) const {
-    EXPECT_EQ(store.readObject(id, "enabled"), sim::kit::PreferenceValue{true});
+    EXPECT_EQ(store.readObject(id, "enabled"), sim::preferences::PreferenceValue{true});
     EXPECT_EQ(levelOf(store, id), 7);
   }
 

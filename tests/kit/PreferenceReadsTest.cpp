@@ -12,14 +12,14 @@
 #include <variant>
 
 #include "kit/DeviceRoot.hpp"
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "tessavinkit/Conversions.hpp"
 
 namespace {
 
-using sim::kit::PreferenceStore;
-using sim::kit::Rgba;
+using sim::preferences::PreferenceStore;
+using sim::preferences::Rgba;
 
 constexpr const char* identifier = "com.example.prefs";
 
@@ -28,21 +28,21 @@ constexpr const char* identifier = "com.example.prefs";
 std::optional<bool> asSwitch(const PreferenceStore& store, const std::string& key) {
   const auto value = store.readObject(identifier, key);
   bool flag = false;
-  if (!value || !tskit::switchOf(sim::kit::storedFormOf(*value), &flag)) return std::nullopt;
+  if (!value || !tskit::switchOf(sim::preferences::storedFormOf(*value), &flag)) return std::nullopt;
   return flag;
 }
 
 std::optional<std::int32_t> asNumber(const PreferenceStore& store, const std::string& key) {
   const auto value = store.readObject(identifier, key);
   std::int32_t number = 0;
-  if (!value || !tskit::numberOf(sim::kit::storedFormOf(*value), &number)) return std::nullopt;
+  if (!value || !tskit::numberOf(sim::preferences::storedFormOf(*value), &number)) return std::nullopt;
   return number;
 }
 
 std::optional<Rgba> asColour(const PreferenceStore& store, const std::string& key) {
   const auto value = store.readObject(identifier, key);
   tskit::Rgba colour;
-  if (!value || !tskit::colourOf(sim::kit::storedFormOf(*value), &colour)) return std::nullopt;
+  if (!value || !tskit::colourOf(sim::preferences::storedFormOf(*value), &colour)) return std::nullopt;
   return Rgba{colour.red, colour.green, colour.blue, colour.alpha};
 }
 
@@ -133,10 +133,10 @@ TEST_P(TypedReads, StringsAndObjects) {
                                     "<key>empty</key><string></string><key>number</key><integer>3</integer>"
                                     "<key>nested</key><dict><key>name</key><string>inner</string></dict>"));
 
-  using sim::kit::OpaqueValue;
-  using sim::kit::PreferenceValue;
+  using sim::preferences::OpaqueValue;
+  using sim::preferences::PreferenceValue;
   EXPECT_EQ(store.readObject(identifier, "name"), PreferenceValue{std::string("Ünïcode & more")});
-  EXPECT_EQ(store.readObject(identifier, "number"), PreferenceValue{(sim::kit::PreferenceInteger{false, 3})});
+  EXPECT_EQ(store.readObject(identifier, "number"), PreferenceValue{(sim::preferences::PreferenceInteger{false, 3})});
   EXPECT_EQ(store.readObject(identifier, "nested"), PreferenceValue{OpaqueValue{OpaqueValue::Kind::Dictionary}});
   EXPECT_EQ(store.readObject(identifier, "empty"), PreferenceValue{std::string()});
   EXPECT_EQ(store.readObject(identifier, "missing"), std::nullopt);

@@ -6,20 +6,20 @@
 namespace vantlesim {
 namespace {
 
-using sim::kit::PreferenceValue;
+using sim::preferences::PreferenceValue;
 
 std::string describe(const PreferenceValue& value) {
   if (const bool* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
-  if (const auto* integer = std::get_if<sim::kit::PreferenceInteger>(&value))
+  if (const auto* integer = std::get_if<sim::preferences::PreferenceInteger>(&value))
     return (integer->negative ? "-" : "") + std::to_string(integer->magnitude);
   if (const double* real = std::get_if<double>(&value)) return "the real number " + std::to_string(*real);
   if (const auto* text = std::get_if<std::string>(&value)) return "'" + shown(*text) + "'";
-  switch (std::get<sim::kit::OpaqueValue>(value).kind) {
-    case sim::kit::OpaqueValue::Kind::Data: return "data";
-    case sim::kit::OpaqueValue::Kind::Date: return "a date";
-    case sim::kit::OpaqueValue::Kind::Array: return "an array";
-    case sim::kit::OpaqueValue::Kind::Dictionary: return "a dictionary";
-    case sim::kit::OpaqueValue::Kind::Uid: return "a UID";
+  switch (std::get<sim::preferences::OpaqueValue>(value).kind) {
+    case sim::preferences::OpaqueValue::Kind::Data: return "data";
+    case sim::preferences::OpaqueValue::Kind::Date: return "a date";
+    case sim::preferences::OpaqueValue::Kind::Array: return "an array";
+    case sim::preferences::OpaqueValue::Kind::Dictionary: return "a dictionary";
+    case sim::preferences::OpaqueValue::Kind::Uid: return "a UID";
   }
   return "a value";
 }
@@ -35,7 +35,7 @@ std::string choicesText(const PreferenceKey& key) {
 // does with it; nothing when that is what a person would expect.
 std::optional<std::string> noteFor(const PreferenceKey& key, const PreferenceValue& value) {
   const std::string name = key.name;
-  const tskit::StoredForm stored = sim::kit::storedFormOf(value);
+  const tskit::StoredForm stored = sim::preferences::storedFormOf(value);
   const std::string fallback = std::string("; the library uses the default ") + key.fallback;
   switch (key.kind) {
     case KeyKind::Switch: {
@@ -68,7 +68,7 @@ std::optional<std::string> noteFor(const PreferenceKey& key, const PreferenceVal
 
 }  // namespace
 
-std::vector<std::string> preferenceNotes(const sim::kit::Preferences& entries) {
+std::vector<std::string> preferenceNotes(const sim::preferences::Preferences& entries) {
   std::vector<std::string> notes;
   for (const auto& [name, value] : entries) {
     const PreferenceKey* key = findPreferenceKey(name);

@@ -9,9 +9,9 @@
 #include <system_error>
 #include <optional>
 
-#include "sim/kit/Conversions.hpp"
-#include "sim/kit/PlistLimits.hpp"
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/Conversions.hpp"
+#include "sim/preferences/PlistLimits.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 #include "tools/vantle-sim/AtomicFile.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
@@ -23,7 +23,7 @@ namespace {
 
 using Plist = std::unique_ptr<void, void (*)(plist_t)>;
 
-constexpr std::size_t kMaxFileSize = sim::kit::PreferenceStore::maxFileSize;
+constexpr std::size_t kMaxFileSize = sim::preferences::PreferenceStore::maxFileSize;
 
 // The bytes of `file`, named `what` in messages; nothing when it cannot be read.
 // Throws UsageError when it is larger than the device reads.
@@ -39,7 +39,7 @@ std::optional<std::string> readBytes(const std::filesystem::path& file, const st
 }
 
 void refuseBeyondLimits(const std::string& bytes, const std::string& what) {
-  if (auto beyond = sim::kit::exceedsPlistLimits(bytes)) throw UsageError(what + " is refused: " + *beyond);
+  if (auto beyond = sim::preferences::exceedsPlistLimits(bytes)) throw UsageError(what + " is refused: " + *beyond);
 }
 
 // A property list from `file`, named `what` in messages; its shape is checked
@@ -64,7 +64,7 @@ std::vector<std::string> notesOnKeptFile(const std::filesystem::path& file, cons
   const std::string defaults = "; the library uses its defaults";
   if (!bytes) return {"cannot read " + what + defaults};
   refuseBeyondLimits(*bytes, what);
-  sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(*bytes);
+  sim::preferences::DecodedPreferences decoded = sim::preferences::decodePreferences(*bytes);
   if (!decoded.entries) return {what + ": " + decoded.problem + defaults};
   return preferenceNotes(*decoded.entries);
 }
@@ -77,10 +77,10 @@ bool looksLikeWholeNumber(const std::string& text) {
 plist_t typedValue(const std::string& key, KeyKind kind, const std::string& text) {
   switch (kind) {
     case KeyKind::Switch:
-      if (auto value = sim::kit::parseBool(text)) return plist_new_bool(*value ? 1 : 0);
+      if (auto value = sim::preferences::parseBool(text)) return plist_new_bool(*value ? 1 : 0);
       throw UsageError("--set " + key + ": expected YES, NO, true, false, 1 or 0, got '" + shown(text) + "'");
     case KeyKind::Number:
-      if (auto value = sim::kit::parseInt(text))
+      if (auto value = sim::preferences::parseInt(text))
         return plist_new_uint(static_cast<uint64_t>(static_cast<int64_t>(*value)));
       if (looksLikeWholeNumber(text))
         throw UsageError("--set " + key + ": " + shown(text) + " is out of range (-2147483648 to 2147483647)");
@@ -117,11 +117,11 @@ std::string toXml(plist_t root) {
 
 // The device reads the file with the same limits; what it would refuse is an
 // error here, before the run.
-sim::kit::Preferences asTheDeviceReadsIt(const std::string& xml) {
+sim::preferences::Preferences asTheDeviceReadsIt(const std::string& xml) {
   if (xml.size() > kMaxFileSize)
     throw UsageError("the preferences come to " + std::to_string(xml.size()) +
                      " bytes written out, over the simulated device's limit of 1 MiB");
-  sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(xml);
+  sim::preferences::DecodedPreferences decoded = sim::preferences::decodePreferences(xml);
   if (!decoded.entries) throw UsageError("the simulated device would refuse the preferences: " + decoded.problem);
   return std::move(*decoded.entries);
 }

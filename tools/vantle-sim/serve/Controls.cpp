@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
 #include "tools/vantle-sim/serve/PaneLayout.hpp"
@@ -88,7 +88,7 @@ const Setting* findSetting(const std::string& key) {
 Checked checkSetting(const Setting& setting, const std::string& text) {
   switch (setting.type) {
     case SettingType::Switch:
-      if (auto on = sim::kit::parseBool(text)) return {*on ? "YES" : "NO", {}};
+      if (auto on = sim::preferences::parseBool(text)) return {*on ? "YES" : "NO", {}};
       return {std::nullopt, setting.key + " takes YES or NO, got '" + shown(text) + "'"};
     case SettingType::Choice:
       for (const std::string& choice : setting.choices)
@@ -99,12 +99,12 @@ Checked checkSetting(const Setting& setting, const std::string& text) {
         return {std::nullopt, setting.key + " takes one of " + allowed + ", got '" + shown(text) + "'"};
       }
     case SettingType::Number:
-      if (auto number = sim::kit::parseInt(text); number && *number >= setting.low && *number <= setting.high)
+      if (auto number = sim::preferences::parseInt(text); number && *number >= setting.low && *number <= setting.high)
         return {std::to_string(*number), {}};
       return {std::nullopt, setting.key + " takes a whole number from " + std::to_string(setting.low) + " to " +
                                 std::to_string(setting.high) + ", got '" + shown(text) + "'"};
     case SettingType::Colour:
-      if (sim::kit::parseColour(text)) return {text, {}};
+      if (sim::preferences::parseColour(text)) return {text, {}};
       return {std::nullopt,
               setting.key + " takes a colour RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA, got '" + shown(text) + "'"};
   }

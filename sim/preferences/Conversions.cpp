@@ -1,4 +1,4 @@
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 
 #include <plist/plist.h>
 
@@ -6,12 +6,12 @@
 #include <limits>
 #include <memory>
 
-#include "sim/kit/PlistKey.hpp"
-#include "sim/kit/PlistLimits.hpp"
+#include "sim/preferences/PlistKey.hpp"
+#include "sim/preferences/PlistLimits.hpp"
 #include "sim/foundation/PropertyList.hpp"
 #include "tessavinkit/Conversions.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 std::optional<bool> parseBool(std::string_view text) {
   bool value = false;
@@ -144,4 +144,4 @@ DecodedPreferences decodePreferences(std::string_view bytes) {
   return {std::move(entries), {}};
 }
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

@@ -1,4 +1,4 @@
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 
 #include "sim/process/Diagnostics.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 namespace {
 
@@ -221,4 +221,4 @@ std::uint64_t PreferenceStore::loadCount() const {
   return cache_->loads;
 }
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

@@ -12,7 +12,7 @@
 
 #include "tessavinkit/Conversions.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 // A colour with components in 0..1.
 struct Rgba {
@@ -61,4 +61,4 @@ DecodedPreferences decodePreferences(std::string_view bytes);
 // from `value`, which must outlive the form.
 tskit::StoredForm storedFormOf(const PreferenceValue& value);
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 class PreferenceStore {
  public:
@@ -57,4 +57,4 @@ class PreferenceStore {
   std::unique_ptr<Cache> cache_;
 };
 
-}  // namespace sim::kit
+}  // namespace sim::preferences
