@@ -87,7 +87,10 @@ TEST(KeyTable, ThePaneOffersTheValuesTheLibraryActsOn) {
     }
     EXPECT_EQ(offered, expected);
   }
-  EXPECT_EQ(checked, 4u) << "the style, appearance and strength choices and the percentage slider";
+  std::size_t withValues = 0;
+  for (const keys::Key* key : keys::kKeys)
+    withValues += key->kind == keys::Kind::Number || key->kind == keys::Kind::Text ? 1 : 0;
+  EXPECT_EQ(checked, withValues) << "each number and text is a choice or a slider on the pane";
 }
 
 // --- The docs' key table: | `key` | type | default | meaningful values | ---
