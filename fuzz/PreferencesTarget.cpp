@@ -57,8 +57,8 @@ sim::preferences::Rgba expectedColour(const sim::preferences::DecodedPreferences
 
 bool sameColour(UI::Color* colour, const sim::preferences::Rgba& expected) {
   auto seen = sim::colorComponents(reinterpret_cast<id>(colour));
-  return seen && seen->red == expected.r && seen->green == expected.g && seen->blue == expected.b &&
-         seen->alpha == expected.a;
+  return seen && seen->red == expected.red && seen->green == expected.green && seen->blue == expected.blue &&
+         seen->alpha == expected.alpha;
 }
 
 }  // namespace

@@ -10,15 +10,12 @@
 #include <string_view>
 #include <variant>
 
+#include "sim/uikit/Rgba.hpp"
 #include "tessavinkit/Conversions.hpp"
 
 namespace sim::preferences {
 
-// A colour with components in 0..1.
-struct Rgba {
-  double r = 0, g = 0, b = 0, a = 0;
-  friend bool operator==(const Rgba&, const Rgba&) = default;
-};
+using Rgba = sim::Rgba;
 
 // The kit's own text conversions (tessavinkit/Conversions.hpp), for the
 // simulator's tools and checks: one implementation serves both sides.

@@ -94,10 +94,10 @@ TEST(Conversions, ParseColourTakesTheFourForms) {
   for (const auto& [text, expected] : cases) {
     const auto colour = sim::preferences::parseColour(text);
     ASSERT_TRUE(colour.has_value()) << '"' << text << '"';
-    EXPECT_DOUBLE_EQ(colour->r, expected->r) << text;
-    EXPECT_DOUBLE_EQ(colour->g, expected->g) << text;
-    EXPECT_DOUBLE_EQ(colour->b, expected->b) << text;
-    EXPECT_DOUBLE_EQ(colour->a, expected->a) << text;
+    EXPECT_DOUBLE_EQ(colour->red, expected->red) << text;
+    EXPECT_DOUBLE_EQ(colour->green, expected->green) << text;
+    EXPECT_DOUBLE_EQ(colour->blue, expected->blue) << text;
+    EXPECT_DOUBLE_EQ(colour->alpha, expected->alpha) << text;
   }
 }
 

@@ -209,7 +209,7 @@ TEST_F(KitTest, LongTextsAreReadAsTheConversionsReadThem) {
   EXPECT_EQ(readInt("far", 20), sim::preferences::parseInt(zerosFar));
   EXPECT_EQ(readColour("tint", "#00FF00"), (sim::Rgba{1, 0, 0, 0.5}));
   ASSERT_TRUE(sim::preferences::parseColour(alpha).has_value());
-  EXPECT_EQ(sim::preferences::parseColour(alpha)->a, 0.5);
+  EXPECT_EQ(sim::preferences::parseColour(alpha)->alpha, 0.5);
   // A long text the conversions refuse is still refused.
   EXPECT_FALSE(sim::preferences::parseBool(yesWithTail).has_value());
   EXPECT_FALSE(readBool("flag", false));
