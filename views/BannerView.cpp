@@ -56,15 +56,7 @@ void layoutViews(id self, SEL) {
   activate(container->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
   activate(container->leadingAnchor()->constraintEqualToAnchorConstant(base->leadingAnchor(), 10.0));
 
-  UIPrivate::BatteryView* battery = UIPrivate::BatteryView::alloc()->init();
-  props::adopt<"_battery">(self, reinterpret_cast<id>(battery));
-  battery->setShowsInlineChargingIndicator(true);
-  container->addSubview(battery);
-  battery->setTranslatesAutoresizingMaskIntoConstraints(false);
-  activate(battery->widthAnchor()->constraintEqualToConstant(20.0));
-  activate(battery->heightAnchor()->constraintEqualToConstant(10.0));
-  activate(battery->centerYAnchor()->constraintEqualToAnchorConstant(container->centerYAnchor(), -3.0));
-  activate(battery->centerXAnchor()->constraintEqualToAnchorConstant(container->centerXAnchor(), -3.0));
+  UIPrivate::BatteryView* battery = vantle::addPromptBattery(self, container, container, -3.0, -3.0);
 
   UI::Label* percentage = UI::Label::alloc()->init();
   props::adopt<"_percentageLabel">(self, reinterpret_cast<id>(percentage));
@@ -80,14 +72,8 @@ void layoutViews(id self, SEL) {
   const TitleRow& titleRow = rowForScreenHeight(kTitleRows, screenHeight);
   titleFontSize = titleRow.fontSize;
 
-  UI::Label* title = UI::Label::alloc()->init();
-  props::adopt<"_titleLabel">(self, reinterpret_cast<id>(title));
-  title->setTextColor(vantle::fontColor());
-  title->setFont(UI::Font::boldSystemFontOfSize(static_cast<double>(titleFontSize)));
-  title->setText(NS::String::string("Enable Low Power Mode"));
-  title->setTextAlignment(UI::TextAlignmentLeft);
-  base->addSubview(title);
-  title->setTranslatesAutoresizingMaskIntoConstraints(false);
+  UI::Label* title =
+      vantle::addPromptTitle(self, base, static_cast<double>(titleFontSize), UI::TextAlignmentLeft);
   activate(title->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
   activate(title->leadingAnchor()->constraintEqualToAnchorConstant(container->trailingAnchor(), 10.0));
   if (titleRow.height != screenHeight) fitTitle(title, banner->bounds().size.width);
@@ -105,17 +91,8 @@ void layoutViews(id self, SEL) {
 using Properties = props::StrongProperties<"_baseView", "_disableButton", "_enableButton", "_batteryBaseView",
                                            "_titleLabel", "_battery", "_percentageLabel">;
 
-void dealloc(id self, SEL _cmd) {
-  Properties::releaseAll(self);
-  objc::sendSuper<void()>(self, UI::View::cls(), _cmd);
-}
-
 }  // namespace
 
 void registerBannerView() {
-  objc::ClassBuilder builder("BannerView", UI::View::cls());
-  Properties::declare(builder);
-  vantle::PromptBehaviour<bannerSettings>::addMethods(builder);
-  builder.method<&layoutViews>("layoutViews").method<&dealloc>("dealloc");
-  builder.registerClass();
+  vantle::PromptBehaviour<bannerSettings>::registerClass<Properties, &layoutViews>("BannerView");
 }

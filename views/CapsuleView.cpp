@@ -19,14 +19,7 @@ void layoutViews(id self, SEL) {
   UI::Button* dismiss = vantle::addPromptButton(self, base, vantle::ButtonRole::Dismiss, vantle::Edge::Leading, 5.0);
   UI::Button* enable = vantle::addPromptButton(self, base, vantle::ButtonRole::Enable, vantle::Edge::Trailing, 5.0);
 
-  UI::Label* title = UI::Label::alloc()->init();
-  props::adopt<"_titleLabel">(self, reinterpret_cast<id>(title));
-  title->setTextColor(vantle::fontColor());
-  title->setFont(UI::Font::boldSystemFontOfSize(10.0));
-  title->setText(NS::String::string("Enable Low Power Mode"));
-  title->setTextAlignment(UI::TextAlignmentCenter);
-  base->addSubview(title);
-  title->setTranslatesAutoresizingMaskIntoConstraints(false);
+  UI::Label* title = vantle::addPromptTitle(self, base, 10.0, UI::TextAlignmentCenter);
   activate(title->centerXAnchor()->constraintEqualToAnchor(base->centerXAnchor()));
   activate(title->topAnchor()->constraintEqualToAnchorConstant(base->topAnchor(), 10.0));
 
@@ -40,15 +33,7 @@ void layoutViews(id self, SEL) {
   activate(percentage->centerXAnchor()->constraintEqualToAnchorConstant(base->centerXAnchor(), 15.0));
   activate(percentage->centerYAnchor()->constraintEqualToAnchorConstant(base->centerYAnchor(), 5.0));
 
-  UIPrivate::BatteryView* battery = UIPrivate::BatteryView::alloc()->init();
-  props::adopt<"_battery">(self, reinterpret_cast<id>(battery));
-  battery->setShowsInlineChargingIndicator(true);
-  base->addSubview(battery);
-  battery->setTranslatesAutoresizingMaskIntoConstraints(false);
-  activate(battery->widthAnchor()->constraintEqualToConstant(20.0));
-  activate(battery->heightAnchor()->constraintEqualToConstant(10.0));
-  activate(battery->centerYAnchor()->constraintEqualToAnchorConstant(base->centerYAnchor(), 5.0));
-  activate(battery->centerXAnchor()->constraintEqualToAnchorConstant(base->centerXAnchor(), -15.0));
+  vantle::addPromptBattery(self, base, base, -15.0, 5.0);
 
   vantle::colourButtons(capsuleSettings, dismiss, enable);
 }
@@ -57,17 +42,8 @@ void layoutViews(id self, SEL) {
 using Properties = props::StrongProperties<"_baseView", "_disableButton", "_enableButton", "_titleLabel",
                                            "_percentageLabel", "_battery">;
 
-void dealloc(id self, SEL _cmd) {
-  Properties::releaseAll(self);
-  objc::sendSuper<void()>(self, UI::View::cls(), _cmd);
-}
-
 }  // namespace
 
 void registerCapsuleView() {
-  objc::ClassBuilder builder("CapsuleView", UI::View::cls());
-  Properties::declare(builder);
-  vantle::PromptBehaviour<capsuleSettings>::addMethods(builder);
-  builder.method<&layoutViews>("layoutViews").method<&dealloc>("dealloc");
-  builder.registerClass();
+  vantle::PromptBehaviour<capsuleSettings>::registerClass<Properties, &layoutViews>("CapsuleView");
 }

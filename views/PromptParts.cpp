@@ -75,6 +75,31 @@ UI::Button* addPromptButton(id prompt, UI::View* base, ButtonRole role, Edge edg
   return button;
 }
 
+UI::Label* addPromptTitle(id prompt, UI::View* parent, double fontSize, UI::TextAlignment alignment) {
+  UI::Label* title = UI::Label::alloc()->init();
+  props::adopt<"_titleLabel">(prompt, reinterpret_cast<id>(title));
+  title->setTextColor(fontColor());
+  title->setFont(UI::Font::boldSystemFontOfSize(fontSize));
+  title->setText(NS::String::string("Enable Low Power Mode"));
+  title->setTextAlignment(alignment);
+  parent->addSubview(title);
+  title->setTranslatesAutoresizingMaskIntoConstraints(false);
+  return title;
+}
+
+UIPrivate::BatteryView* addPromptBattery(id prompt, UI::View* parent, UI::View* centre, double dx, double dy) {
+  UIPrivate::BatteryView* battery = UIPrivate::BatteryView::alloc()->init();
+  props::adopt<"_battery">(prompt, reinterpret_cast<id>(battery));
+  battery->setShowsInlineChargingIndicator(true);
+  parent->addSubview(battery);
+  battery->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(battery->widthAnchor()->constraintEqualToConstant(20.0));
+  activate(battery->heightAnchor()->constraintEqualToConstant(10.0));
+  activate(battery->centerYAnchor()->constraintEqualToAnchorConstant(centre->centerYAnchor(), dy));
+  activate(battery->centerXAnchor()->constraintEqualToAnchorConstant(centre->centerXAnchor(), dx));
+  return battery;
+}
+
 void colourButtons(const ViewSettings& settings, UI::Button* disableButton, UI::Button* enableButton) {
   colourButtonSymbol(disableButton, settings.colourScheme);
   colourButtonSymbol(enableButton, settings.colourScheme);

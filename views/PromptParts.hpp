@@ -43,6 +43,15 @@ UI::View* addBasePlate(id prompt, double cornerRadius);
 // or disableLPM.
 UI::Button* addPromptButton(id prompt, UI::View* base, ButtonRole role, Edge edge, double inset);
 
+// The prompt's title, held in its `_titleLabel`: "Enable Low Power Mode" in
+// bold in the font colour, added to `parent`; the caller places it.
+UI::Label* addPromptTitle(id prompt, UI::View* parent, double fontSize, UI::TextAlignment alignment);
+
+// The prompt's battery icon, held in its `_battery`: 20 by 10 points, showing
+// the charging bolt, added to `parent` and centred `dx`, `dy` points off the
+// centre of `centre`.
+UIPrivate::BatteryView* addPromptBattery(id prompt, UI::View* parent, UI::View* centre, double dx, double dy);
+
 // Tints and backgrounds of the two buttons: the user's colours, or white images
 // on red (dismiss) and green (enable).
 void colourButtons(const ViewSettings& settings, UI::Button* disableButton, UI::Button* enableButton);
