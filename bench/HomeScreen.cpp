@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "objc/runtime.hpp"
+#include "settings/PreferenceKeys.hpp"
 #include "sim/process/Process.hpp"
 #include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Battery.hpp"
@@ -22,7 +24,7 @@ std::string realisticPreferences() {
   <key>vantleInterfaceAppearance</key> <string>vantleDark</string>
   <key>toggleColourScheme</key> <true/>
   <key>toggleHaptic</key> <true/>
-  <key>vantleHapticStrength</key> <integer>1</integer>
+  <key>)" + std::string(vantle::preferences::kHapticStrength.name) + R"(</key> <integer>1</integer>
   <key>toggleQuickAction</key> <true/>
   <key>alertPercentage</key> <integer>20</integer>
   <key>backgroundChroma</key> <string>#1C1C1E</string>

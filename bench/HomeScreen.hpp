@@ -6,7 +6,7 @@
 
 namespace bench {
 
-// The library's sixteen settings, as the settings pane writes them.
+// Every one of the library's settings, as the settings pane writes them.
 std::string realisticPreferences();
 
 // Exits the program with a message when the library cannot be loaded.

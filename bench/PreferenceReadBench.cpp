@@ -14,8 +14,8 @@
 #include <string>
 
 #include "bench/HomeScreen.hpp"
-#include "sim/kit/Conversions.hpp"
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/Conversions.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 
 namespace {
 
@@ -49,28 +49,34 @@ struct PreferenceFolder {
   }
 };
 
-sim::kit::Rgba readAfresh(const std::filesystem::path& file) {
+sim::preferences::Rgba readAfresh(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(bytes);
-  const sim::kit::Rgba white{1, 1, 1, 1};
+  sim::preferences::DecodedPreferences decoded = sim::preferences::decodePreferences(bytes);
+  const sim::preferences::Rgba white{1, 1, 1, 1};
   if (!decoded.entries) return white;
   auto found = decoded.entries->find(std::string_view("backgroundChroma"));
   if (found == decoded.entries->end()) return white;
   const auto* text = std::get_if<std::string>(&found->second);
-  return text != nullptr ? sim::kit::parseColour(*text).value_or(white) : white;
+  return text != nullptr ? sim::preferences::parseColour(*text).value_or(white) : white;
+}
+
+std::string backgroundText(const sim::preferences::PreferenceStore& store) {
+  const auto value = store.readObject(kIdentifier, "backgroundChroma");
+  const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text != nullptr ? *text : std::string();
 }
 
 // The point of the cache is moot if it hides a change: check once, loudly.
-void requireChangeShowsAtNextRead(const sim::kit::PreferenceStore& store, const PreferenceFolder& folder,
+void requireChangeShowsAtNextRead(const sim::preferences::PreferenceStore& store, const PreferenceFolder& folder,
                                   const std::string& content) {
   std::string changed = content;
   changed.replace(changed.find("#1C1C1E"), 7, "#00FF00");
   folder.write(changed);
-  const sim::kit::Rgba seen = store.readColour(kIdentifier, "backgroundChroma", "FFFFFF");
+  const std::string seen = backgroundText(store);
   folder.write(content);
-  const sim::kit::Rgba back = store.readColour(kIdentifier, "backgroundChroma", "FFFFFF");
-  if (seen.g != 1.0 || seen.r != 0.0 || back.r == 0.0) {
+  const std::string back = backgroundText(store);
+  if (seen != "#00FF00" || back != "#1C1C1E") {
     std::fprintf(stderr, "bench: a change on disk did not show at the next read\n");
     std::exit(1);
   }
@@ -78,10 +84,10 @@ void requireChangeShowsAtNextRead(const sim::kit::PreferenceStore& store, const 
 
 void cachedRead(benchmark::State& state, const std::string& content) {
   PreferenceFolder folder(content);
-  sim::kit::PreferenceStore store(folder.root);
+  sim::preferences::PreferenceStore store(folder.root);
   requireChangeShowsAtNextRead(store, folder, content);
   const auto loads = store.loadCount();
-  for (auto _ : state) benchmark::DoNotOptimize(store.readColour(kIdentifier, "backgroundChroma", "FFFFFF"));
+  for (auto _ : state) benchmark::DoNotOptimize(store.readObject(kIdentifier, "backgroundChroma"));
   if (store.loadCount() != loads) state.SkipWithError("the cached reads decoded the file again");
 }
 

@@ -1,7 +1,8 @@
-# The library: one shared object built from core/, kit/, prompt/, views/ and the
+# The library: one shared object built from core/, prompt/, views/, settings/, kit/ and the
 # header-only sdk/. It never includes anything from sim/.
 file(GLOB VANTLE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/core/*.cpp
+  ${CMAKE_SOURCE_DIR}/settings/*.cpp
   ${CMAKE_SOURCE_DIR}/kit/*.cpp
   ${CMAKE_SOURCE_DIR}/prompt/*.cpp
   ${CMAKE_SOURCE_DIR}/views/*.cpp)

@@ -3,7 +3,7 @@
 #include "Foundation/ProcessInfo.hpp"
 #include "core/HookTable.hpp"
 #include "core/LibraryClasses.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "core/Initializer.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "fuzz/Check.hpp"
 #include "fuzz/Device.hpp"
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/runtime/Observer.hpp"
 #include "sim/uikit/Color.hpp"
@@ -45,20 +45,20 @@ const PlainColour kPlainColours[] = {
 };
 
 // What the file says a colour is: a string the kit parses, else white.
-sim::kit::Rgba expectedColour(const sim::kit::DecodedPreferences& file, const char* key) {
-  const sim::kit::Rgba white{1, 1, 1, 1};
+sim::preferences::Rgba expectedColour(const sim::preferences::DecodedPreferences& file, const char* key) {
+  const sim::preferences::Rgba white{1, 1, 1, 1};
   if (!file.entries) return white;
   auto found = file.entries->find(std::string_view(key));
   if (found == file.entries->end()) return white;
   const auto* text = std::get_if<std::string>(&found->second);
   if (text == nullptr) return white;
-  return sim::kit::parseColour(*text).value_or(white);
+  return sim::preferences::parseColour(*text).value_or(white);
 }
 
-bool sameColour(UI::Color* colour, const sim::kit::Rgba& expected) {
+bool sameColour(UI::Color* colour, const sim::preferences::Rgba& expected) {
   auto seen = sim::colorComponents(reinterpret_cast<id>(colour));
-  return seen && seen->red == expected.r && seen->green == expected.g && seen->blue == expected.b &&
-         seen->alpha == expected.a;
+  return seen && seen->red == expected.red && seen->green == expected.green && seen->blue == expected.blue &&
+         seen->alpha == expected.alpha;
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzdevice::replaceFile(kPreferencesPath, data, size);
   // What the device reads: nothing from a file beyond the shape limits.
-  const auto file = sim::kit::decodePreferences(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto file = sim::preferences::decodePreferences(std::string_view(reinterpret_cast<const char*>(data), size));
 
   void* pool = objc_autoreleasePoolPush();
   SettingsChanged();

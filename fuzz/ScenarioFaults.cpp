@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "fuzz/ScenarioPhone.hpp"
 #include "objc/objc.hpp"
 #include "sim/process/Process.hpp"

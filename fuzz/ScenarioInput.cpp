@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "settings/PreferenceKeys.hpp"
+
 namespace scenario {
 namespace {
 
@@ -79,7 +81,7 @@ std::vector<Entry> settingsFrom(Bytes& bytes, long long* alertPercentage) {
                              {"toggleColourScheme", flag((looks & 8) != 0)},
                              {"toggleQuickAction", flag((switches & 3) != 0)},
                              {"toggleHaptic", flag((switches & 4) == 0)},
-                             {"vantleHapticStrength", integer(pick(kStrengths, switches >> 3))},
+                             {vantle::preferences::kHapticStrength.name, integer(pick(kStrengths, switches >> 3))},
                              {"alertPercentage", integer(*alertPercentage)}};
   const unsigned appearance = looks >> 4;
   if (appearance == 14) entries.push_back({"vantleInterfaceAppearance", integer(1)});  // not a text
@@ -115,7 +117,7 @@ std::string wrongKinds() {
   return xmlOf({{"toggleVantle", text("YES")},
                 {"vantleInterfaceStyle", text("capsule")},
                 {"toggleQuickAction", integer(7)},
-                {"vantleHapticStrength", flag(true)},
+                {vantle::preferences::kHapticStrength.name, flag(true)},
                 {"alertPercentage", "<real>20.5</real>"},
                 {"vantleInterfaceAppearance", "<array><string>vantleDark</string></array>"},
                 {"backgroundChroma", integer(16711680)}});

@@ -19,12 +19,4 @@ class Utilities : public objc::Object {
   }
 };
 
-// One haptic tap when haptics are on and the strength is one the kit knows
-// (0, 1 or 2); any other strength gives no tap.
-inline void playHaptic(bool hapticEnabled, long long hapticStrength) {
-  if (!hapticEnabled) return;
-  if (hapticStrength != 2 && hapticStrength != 1 && hapticStrength != 0) return;
-  if (Utilities* utilities = Utilities::sharedInstance()) utilities->haptic(static_cast<long>(hapticStrength));
-}
-
 }  // namespace TS

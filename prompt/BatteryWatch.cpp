@@ -2,9 +2,9 @@
 
 #include "Foundation/Notification.hpp"
 #include "UIKit/Device.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "libc.hpp"
-#include "views/PromptParts.hpp"
+#include "views/Notifications.hpp"
 
 int (*origThresholdForLevel)(id, SEL, int);
 void (*origApplicationDidFinishLaunching)(id, SEL, id);

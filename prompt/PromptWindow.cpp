@@ -6,12 +6,12 @@
 #include "UIKit/Device.hpp"
 #include "UIKit/Screen.hpp"
 #include "UIKit/Window.hpp"
-#include "core/ScreenHeights.hpp"
-#include "core/Settings.hpp"
+#include "settings/ScreenHeights.hpp"
+#include "settings/Settings.hpp"
 #include "prompt/Globals.hpp"
 #include "views/BannerView.hpp"
 #include "views/CapsuleView.hpp"
-#include "views/PromptParts.hpp"
+#include "views/Notifications.hpp"
 
 namespace {
 

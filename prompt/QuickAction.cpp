@@ -6,9 +6,8 @@
 #include "UIKit/Label.hpp"
 #include "UIKit/LayoutConstraint.hpp"
 #include "UIKit/ViewController.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "kit/HostClasses.hpp"
-#include "kit/Utilities.hpp"
 #include "prompt/Globals.hpp"
 #include "views/Assets.hpp"
 #include "views/ColourScheme.hpp"
@@ -35,21 +34,13 @@ void dismissSheet() {
   if (icons != nullptr && icons->canDismiss()) icons->dismissViewControllerAnimated(lpmBaseVC.get() != nullptr, nullptr);
 }
 
+// The sheet's one round button: off when Low Power Mode is on, else on.
 UI::Button* makeSheetButton(id batteryView, bool lowPowerOn) {
-  UI::Button* button = UI::Button::alloc()->init();
+  UI::Button* button = vantle::makeRoundButton(lowPowerOn ? kDisableImagePath : kEnableImagePath, batteryView,
+                                               objc::sel<"lpmAction">());
   lpmButton.adopt(button);
-  button->layer()->setCornerRadius(25.0);
-  button->setClipsToBounds(true);
-  button->setImage(vantle::templateImage(lowPowerOn ? kDisableImagePath : kEnableImagePath), UI::ControlStateNormal);
-  if (lowPowerOn) {
-    button->setBackgroundColor(UI::Color::systemRedColor());
-    if (colourScheme) button->setBackgroundColor(vantle::disableColor());
-  } else {
-    button->setBackgroundColor(UI::Color::systemGreenColor());
-    if (colourScheme) button->setBackgroundColor(vantle::enableColor());
-  }
-  button->setImageEdgeInsets(UI::EdgeInsets{15.0, 15.0, 15.0, 15.0});
-  button->addTarget(batteryView, objc::sel<"lpmAction">(), UI::ControlEventTouchUpInside);
+  vantle::colourButtonBackground(button, lowPowerOn ? vantle::ButtonRole::Dismiss : vantle::ButtonRole::Enable,
+                                 colourScheme);
   return button;
 }
 
@@ -91,12 +82,7 @@ void invokeLPMSheet(id self, SEL) {
   UI::View* contentView = content->view();
 
   UI::Button* button = makeSheetButton(self, lowPowerOn);
-  contentView->addSubview(button);
-  button->setTranslatesAutoresizingMaskIntoConstraints(false);
-  activate(button->widthAnchor()->constraintEqualToConstant(50.0));
-  activate(button->heightAnchor()->constraintEqualToConstant(50.0));
-  activate(button->centerYAnchor()->constraintEqualToAnchor(contentView->centerYAnchor()));
-  activate(button->trailingAnchor()->constraintEqualToAnchorConstant(contentView->trailingAnchor(), -10.0));
+  vantle::pinRoundButton(button, contentView, vantle::Edge::Trailing, 10.0);
 
   UI::Label* label = makeSheetLabel(lowPowerOn);
   contentView->addSubview(label);
@@ -120,11 +106,9 @@ void invokeLPMSheet(id self, SEL) {
 
   if (colourScheme) {
     if (popover != nullptr) popover->setBackgroundColor(vantle::backgroundColor());
-    button->setTintColor(vantle::iconColor());
     label->setTextColor(vantle::fontColor());
-  } else {
-    button->setTintColor(UI::Color::whiteColor());
   }
+  vantle::colourButtonSymbol(button, colourScheme);
   objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
 
   content->release();
@@ -138,7 +122,7 @@ void lpmAction(id self, SEL) {
   dismissSheet();
 }
 
-void invokeHapticFeedback(id, SEL) { TS::playHaptic(hapticEnabled, hapticStrength); }
+void invokeHapticFeedback(id, SEL) { playHaptic(hapticEnabled, hapticStrength); }
 
 // Only a sheet the quick action presented closes: whatever else the icon
 // controller presents is the home screen's own. The sheet is known by the

@@ -125,4 +125,35 @@ bool parseColour(const char* text, std::size_t length, Rgba* colour) {
   return true;
 }
 
+bool switchOf(const StoredForm& stored, bool* value) {
+  switch (stored.kind) {
+    case StoredForm::Kind::Boolean: *value = stored.flag; return true;
+    case StoredForm::Kind::Integer: *value = !stored.whole || stored.number != 0; return true;
+    case StoredForm::Kind::Text: return parseBool(stored.text, stored.length, value);
+    case StoredForm::Kind::Real:
+    case StoredForm::Kind::Nothing:
+    case StoredForm::Kind::Other: return false;
+  }
+  return false;
+}
+
+bool numberOf(const StoredForm& stored, std::int32_t* value) {
+  switch (stored.kind) {
+    case StoredForm::Kind::Integer:
+    case StoredForm::Kind::Real:
+      if (!stored.whole || stored.number < INT32_MIN || stored.number > INT32_MAX) return false;
+      *value = static_cast<std::int32_t>(stored.number);
+      return true;
+    case StoredForm::Kind::Text: return parseInt(stored.text, stored.length, value);
+    case StoredForm::Kind::Boolean:
+    case StoredForm::Kind::Nothing:
+    case StoredForm::Kind::Other: return false;
+  }
+  return false;
+}
+
+bool colourOf(const StoredForm& stored, Rgba* colour) {
+  return stored.kind == StoredForm::Kind::Text && parseColour(stored.text, stored.length, colour);
+}
+
 }  // namespace tskit

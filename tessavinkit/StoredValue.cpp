@@ -64,34 +64,35 @@ CFStringRef StoredValue::asString() const {
   return isKind(value_, CFStringGetTypeID()) ? static_cast<CFStringRef>(value_) : nullptr;
 }
 
-bool StoredValue::asBool(bool fallback) const {
-  if (isKind(value_, CFBooleanGetTypeID())) return CFBooleanGetValue(static_cast<CFBooleanRef>(value_)) != 0;
-  if (isKind(value_, CFNumberGetTypeID())) {
-    if (CFNumberIsFloatType(static_cast<CFNumberRef>(value_))) return fallback;
-    std::int64_t number = 0;
-    // A whole number too large for 64 bits is not zero either.
-    return !wholeNumber(value_, &number) || number != 0;
+StoredForm StoredValue::form() const {
+  StoredForm stored;
+  if (value_ == nullptr) return stored;
+  if (isKind(value_, CFBooleanGetTypeID())) {
+    stored.kind = StoredForm::Kind::Boolean;
+    stored.flag = CFBooleanGetValue(static_cast<CFBooleanRef>(value_)) != 0;
+  } else if (isKind(value_, CFNumberGetTypeID())) {
+    const bool real = CFNumberIsFloatType(static_cast<CFNumberRef>(value_)) != 0;
+    stored.kind = real ? StoredForm::Kind::Real : StoredForm::Kind::Integer;
+    stored.whole = wholeNumber(value_, &stored.number);
+  } else if (asciiText(asString(), &stored.text, &stored.length)) {
+    stored.kind = StoredForm::Kind::Text;
+  } else {
+    // Another kind, or a text no conversion takes.
+    stored.kind = StoredForm::Kind::Other;
   }
-  const char* text = nullptr;
-  std::size_t length = 0;
+  return stored;
+}
+
+bool StoredValue::asBool(bool fallback) const {
   bool flag = fallback;
-  if (asciiText(asString(), &text, &length) && parseBool(text, length, &flag)) return flag;
-  return fallback;
+  return switchOf(form(), &flag) ? flag : fallback;
 }
 
 std::int32_t StoredValue::asInt(std::int32_t fallback) const {
-  if (isKind(value_, CFNumberGetTypeID())) {
-    std::int64_t number = 0;
-    if (!wholeNumber(value_, &number) || number < INT32_MIN || number > INT32_MAX) return fallback;
-    return static_cast<std::int32_t>(number);
-  }
-  const char* text = nullptr;
-  std::size_t length = 0;
   std::int32_t number = fallback;
-  if (asciiText(asString(), &text, &length) && parseInt(text, length, &number)) return number;
-  return fallback;
+  return numberOf(form(), &number) ? number : fallback;
 }
 
-bool StoredValue::asColour(Rgba* colour) const { return colourOfText(asString(), colour); }
+bool StoredValue::asColour(Rgba* colour) const { return colourOf(form(), colour); }
 
 }  // namespace tskit

@@ -3,12 +3,9 @@
 // are synchronised first, so a change another process made (the Settings app)
 // shows at this read. The value is owned here and released with it.
 //
-// The typed reads forgive the kind a value was stored as: a switch may be stored
-// as a boolean, a whole number or the text of parseBool(); a number as a whole
-// number, a real holding a whole value (35.0, as a slider stores it) or the text
-// of parseInt(). Anything else, or nothing stored, gives the caller's default.
-// Other reals are refused: rounding 35.5 would hide a mistake, and a real where a
-// switch belongs is one too.
+// The typed reads apply the kit's one reading rule (switchOf(), numberOf() and
+// colourOf() in Conversions.hpp) to the value's form; anything the rule refuses,
+// or nothing stored, gives the caller's default.
 #include <cstdint>
 
 #include "CoreFoundation/Base.hpp"
@@ -22,6 +19,9 @@ class StoredValue {
   ~StoredValue();
   StoredValue(const StoredValue&) = delete;
   StoredValue& operator=(const StoredValue&) = delete;
+
+  // What the reading rule sees of the value.
+  StoredForm form() const;
 
   bool asBool(bool fallback) const;
   std::int32_t asInt(std::int32_t fallback) const;

@@ -1,9 +1,8 @@
 #include "views/BannerView.hpp"
 
 #include "UIKit/Screen.hpp"
-#include "core/ScreenHeights.hpp"
+#include "settings/ScreenHeights.hpp"
 #include "views/Assets.hpp"
-#include "views/BlurBaseView.hpp"
 #include "views/ColourScheme.hpp"
 #include "views/PromptBehaviour.hpp"
 #include "views/PromptParts.hpp"
@@ -42,29 +41,10 @@ void fitTitle(UI::Label* title, double bannerWidth) {
 void layoutViews(id self, SEL) {
   auto* banner = reinterpret_cast<UI::View*>(self);
 
-  vantle::BlurBaseView* base = vantle::BlurBaseView::alloc()->initWithFrame(banner->bounds());
-  props::adopt<"_baseView">(self, reinterpret_cast<id>(base));
-  base->layer()->setCornerRadius(20.0);
-  base->setClipsToBounds(true);
-  banner->addSubview(base);
-
-  UI::Button* enable = vantle::makeRoundButton(kEnableImagePath, self, objc::sel<"enableLPM">());
-  props::adopt<"_enableButton">(self, reinterpret_cast<id>(enable));
-  base->addSubview(enable);
-  enable->setTranslatesAutoresizingMaskIntoConstraints(false);
-  activate(enable->widthAnchor()->constraintEqualToConstant(50.0));
-  activate(enable->heightAnchor()->constraintEqualToConstant(50.0));
-  activate(enable->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
-  activate(enable->trailingAnchor()->constraintEqualToAnchorConstant(base->trailingAnchor(), -10.0));
-
-  UI::Button* dismiss = vantle::makeRoundButton(kDisableImagePath, self, objc::sel<"disableLPM">());
-  props::adopt<"_disableButton">(self, reinterpret_cast<id>(dismiss));
-  base->addSubview(dismiss);
-  dismiss->setTranslatesAutoresizingMaskIntoConstraints(false);
-  activate(dismiss->widthAnchor()->constraintEqualToConstant(50.0));
-  activate(dismiss->heightAnchor()->constraintEqualToConstant(50.0));
-  activate(dismiss->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
-  activate(dismiss->trailingAnchor()->constraintEqualToAnchorConstant(base->trailingAnchor(), -70.0));
+  UI::View* base = vantle::addBasePlate(self, 20.0);
+  UI::Button* enable = vantle::addPromptButton(self, base, vantle::ButtonRole::Enable, vantle::Edge::Trailing, 10.0);
+  UI::Button* dismiss =
+      vantle::addPromptButton(self, base, vantle::ButtonRole::Dismiss, vantle::Edge::Trailing, 70.0);
 
   UI::View* container = UI::View::alloc()->init();
   props::adopt<"_batteryBaseView">(self, reinterpret_cast<id>(container));
@@ -76,15 +56,7 @@ void layoutViews(id self, SEL) {
   activate(container->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
   activate(container->leadingAnchor()->constraintEqualToAnchorConstant(base->leadingAnchor(), 10.0));
 
-  UIPrivate::BatteryView* battery = UIPrivate::BatteryView::alloc()->init();
-  props::adopt<"_battery">(self, reinterpret_cast<id>(battery));
-  battery->setShowsInlineChargingIndicator(true);
-  container->addSubview(battery);
-  battery->setTranslatesAutoresizingMaskIntoConstraints(false);
-  activate(battery->widthAnchor()->constraintEqualToConstant(20.0));
-  activate(battery->heightAnchor()->constraintEqualToConstant(10.0));
-  activate(battery->centerYAnchor()->constraintEqualToAnchorConstant(container->centerYAnchor(), -3.0));
-  activate(battery->centerXAnchor()->constraintEqualToAnchorConstant(container->centerXAnchor(), -3.0));
+  UIPrivate::BatteryView* battery = vantle::addPromptBattery(self, container, container, -3.0, -3.0);
 
   UI::Label* percentage = UI::Label::alloc()->init();
   props::adopt<"_percentageLabel">(self, reinterpret_cast<id>(percentage));
@@ -100,14 +72,8 @@ void layoutViews(id self, SEL) {
   const TitleRow& titleRow = rowForScreenHeight(kTitleRows, screenHeight);
   titleFontSize = titleRow.fontSize;
 
-  UI::Label* title = UI::Label::alloc()->init();
-  props::adopt<"_titleLabel">(self, reinterpret_cast<id>(title));
-  title->setTextColor(vantle::fontColor());
-  title->setFont(UI::Font::boldSystemFontOfSize(static_cast<double>(titleFontSize)));
-  title->setText(NS::String::string("Enable Low Power Mode"));
-  title->setTextAlignment(UI::TextAlignmentLeft);
-  base->addSubview(title);
-  title->setTranslatesAutoresizingMaskIntoConstraints(false);
+  UI::Label* title =
+      vantle::addPromptTitle(self, base, static_cast<double>(titleFontSize), UI::TextAlignmentLeft);
   activate(title->centerYAnchor()->constraintEqualToAnchor(base->centerYAnchor()));
   activate(title->leadingAnchor()->constraintEqualToAnchorConstant(container->trailingAnchor(), 10.0));
   if (titleRow.height != screenHeight) fitTitle(title, banner->bounds().size.width);
@@ -121,29 +87,12 @@ void layoutViews(id self, SEL) {
     container->setBackgroundColor(UI::Color::colorWithRedGreenBlueAlpha(1.0, 1.0, 1.0, 0.2));
 }
 
-void dealloc(id self, SEL _cmd) {
-  props::clear<"_percentageLabel">(self);
-  props::clear<"_battery">(self);
-  props::clear<"_titleLabel">(self);
-  props::clear<"_batteryBaseView">(self);
-  props::clear<"_enableButton">(self);
-  props::clear<"_disableButton">(self);
-  props::clear<"_baseView">(self);
-  objc::sendSuper<void()>(self, UI::View::cls(), _cmd);
-}
+// Added in this order, let go in the reverse.
+using Properties = props::StrongProperties<"_baseView", "_disableButton", "_enableButton", "_batteryBaseView",
+                                           "_titleLabel", "_battery", "_percentageLabel">;
 
 }  // namespace
 
 void registerBannerView() {
-  objc::ClassBuilder builder("BannerView", UI::View::cls());
-  props::declare<"_baseView">(builder, "baseView", "setBaseView:");
-  props::declare<"_disableButton">(builder, "disableButton", "setDisableButton:");
-  props::declare<"_enableButton">(builder, "enableButton", "setEnableButton:");
-  props::declare<"_batteryBaseView">(builder, "batteryBaseView", "setBatteryBaseView:");
-  props::declare<"_titleLabel">(builder, "titleLabel", "setTitleLabel:");
-  props::declare<"_battery">(builder, "battery", "setBattery:");
-  props::declare<"_percentageLabel">(builder, "percentageLabel", "setPercentageLabel:");
-  vantle::PromptBehaviour<bannerSettings>::addMethods(builder);
-  builder.method<&layoutViews>("layoutViews").method<&dealloc>("dealloc");
-  builder.registerClass();
+  vantle::PromptBehaviour<bannerSettings>::registerClass<Properties, &layoutViews>("BannerView");
 }

@@ -1,8 +1,9 @@
 #include "views/BlurBaseView.hpp"
 
 #include "UIKit/BlurEffect.hpp"
+#include "UIKit/VisualEffectView.hpp"
 #include "UIKit/LayoutConstraint.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "views/ColourScheme.hpp"
 #include "views/Properties.hpp"
 
@@ -41,8 +42,10 @@ id initWithFrame(id self, SEL _cmd, CG::Rect frame) {
   return self;
 }
 
+using Properties = props::StrongProperties<"_blurEffectView">;
+
 void dealloc(id self, SEL _cmd) {
-  props::clear<"_blurEffectView">(self);
+  Properties::releaseAll(self);
   objc::sendSuper<void()>(self, UI::View::cls(), _cmd);
 }
 
@@ -50,10 +53,7 @@ void dealloc(id self, SEL _cmd) {
 
 void registerBlurBaseView() {
   objc::ClassBuilder builder("VNTBlurBaseView", UI::View::cls());
-  builder.ivar<id>("_blurEffectView")
-      .method<&initWithFrame>("initWithFrame:")
-      .method<&props::get<"_blurEffectView">>("blurEffectView")
-      .method<&props::set<"_blurEffectView">>("setBlurEffectView:")
-      .method<&dealloc>("dealloc");
+  Properties::declare(builder);
+  builder.method<&initWithFrame>("initWithFrame:").method<&dealloc>("dealloc");
   builder.registerClass();
 }

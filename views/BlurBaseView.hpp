@@ -3,7 +3,6 @@
 // view that fills it; its look (white, dark blur or the user's background
 // colour) is settled once, when it is made.
 #include "UIKit/View.hpp"
-#include "UIKit/VisualEffectView.hpp"
 
 void registerBlurBaseView();
 
@@ -15,9 +14,6 @@ class BlurBaseView : public UI::View {
   static BlurBaseView* alloc() { return objc::send<BlurBaseView*()>(cls(), objc::sel<"alloc">()); }
   BlurBaseView* initWithFrame(CG::Rect frame) {
     return objc::send<BlurBaseView*(CG::Rect)>(this, objc::sel<"initWithFrame:">(), frame);
-  }
-  UI::VisualEffectView* blurEffectView() {
-    return objc::send<UI::VisualEffectView*()>(this, objc::sel<"blurEffectView">());
   }
 };
 

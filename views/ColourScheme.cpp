@@ -1,11 +1,10 @@
 #include "views/ColourScheme.hpp"
 
-#include "core/Settings.hpp"
-#include "kit/PrefsManager.hpp"
+#include "settings/Settings.hpp"
 
 namespace {
 
-// The colour category's own view settings, refreshed before every colour.
+// The colour category's own view settings, refreshed before each font colour.
 ViewSettings colourSettings;
 
 // What each method returned last; the font colour also carries over to a call
@@ -19,27 +18,20 @@ objc::Strong<UI::Color> cachedBodyColor;
 objc::Strong<UI::Color> cachedPinColor;
 objc::Strong<UI::Color> cachedContainerColor;
 
-constexpr const char* kDefaultColour = "FFFFFF";
+namespace keys = vantle::preferences;
 
-// The user's colour for `key`; white, as the default names, when the kit gives none.
-UI::Color* storedColour(const char* key) {
-  auto* colour = static_cast<UI::Color*>(TS::PrefsManager::readColour(key, kDefaultColour));
-  return colour != nullptr ? colour : UI::Color::whiteColor();
-}
-
-id customColour(objc::Strong<UI::Color>& cache, const char* key) {
-  LoadViewSettings(colourSettings);
-  cache = storedColour(key);
+id customColour(objc::Strong<UI::Color>& cache, const keys::Key& key) {
+  cache = readColour(key);
   return reinterpret_cast<id>(cache.get());
 }
 
-id vantleBackgroundColor(id, SEL) { return customColour(cachedBackgroundColor, "backgroundChroma"); }
-id vantleIconColor(id, SEL) { return customColour(cachedIconColor, "iconChroma"); }
-id vantleDisableColor(id, SEL) { return customColour(cachedDisableColor, "disableChroma"); }
-id vantleEnableColor(id, SEL) { return customColour(cachedEnableColor, "enableChroma"); }
-id vantleBodyColor(id, SEL) { return customColour(cachedBodyColor, "bodyChroma"); }
-id vantlePinColor(id, SEL) { return customColour(cachedPinColor, "pinChroma"); }
-id vantleContainerColor(id, SEL) { return customColour(cachedContainerColor, "containerChroma"); }
+id vantleBackgroundColor(id, SEL) { return customColour(cachedBackgroundColor, keys::kBackgroundChroma); }
+id vantleIconColor(id, SEL) { return customColour(cachedIconColor, keys::kIconChroma); }
+id vantleDisableColor(id, SEL) { return customColour(cachedDisableColor, keys::kDisableChroma); }
+id vantleEnableColor(id, SEL) { return customColour(cachedEnableColor, keys::kEnableChroma); }
+id vantleBodyColor(id, SEL) { return customColour(cachedBodyColor, keys::kBodyChroma); }
+id vantlePinColor(id, SEL) { return customColour(cachedPinColor, keys::kPinChroma); }
+id vantleContainerColor(id, SEL) { return customColour(cachedContainerColor, keys::kContainerChroma); }
 
 id vantleFontColor(id, SEL) {
   LoadViewSettings(colourSettings);
@@ -47,7 +39,7 @@ id vantleFontColor(id, SEL) {
     cachedFontColor = UI::Color::blackColor();
   else if (appearanceIs(colourSettings, kAppearanceDark))
     cachedFontColor = UI::Color::whiteColor();
-  if (colourSettings.colourScheme) cachedFontColor = storedColour("fontChroma");
+  if (colourSettings.colourScheme) cachedFontColor = readColour(keys::kFontChroma);
   return reinterpret_cast<id>(cachedFontColor.get());
 }
 

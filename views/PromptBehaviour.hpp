@@ -4,9 +4,9 @@
 // the haptic tap. Each prompt class instantiates it with its own module's view
 // settings, so each keeps its own copies.
 #include "UIKit/Label.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "kit/BatteryView.hpp"
-#include "kit/Utilities.hpp"
+#include "views/Notifications.hpp"
 #include "views/PromptParts.hpp"
 #include "views/Properties.hpp"
 
@@ -46,16 +46,29 @@ struct PromptBehaviour {
     objc::send<void()>(self, objc::sel<"invokeHapticFeedback">());
   }
 
-  static void invokeHapticFeedback(id, SEL) { TS::playHaptic(Settings.hapticEnabled, Settings.hapticStrength); }
+  static void invokeHapticFeedback(id, SEL) { playHaptic(Settings.hapticEnabled, Settings.hapticStrength); }
 
-  // Adds the shared methods; `layoutViews` and `dealloc` are each prompt's own.
-  static void addMethods(objc::ClassBuilder& builder) {
+  // Lets the prompt's properties go, then the view itself.
+  template <typename Properties>
+  static void dealloc(id self, SEL _cmd) {
+    Properties::releaseAll(self);
+    objc::sendSuper<void()>(self, UI::View::cls(), _cmd);
+  }
+
+  // Makes and registers the prompt class `name`: its properties, the shared
+  // methods, its own `layoutViews`, and a dealloc that releases the properties.
+  template <typename Properties, auto LayoutViews>
+  static void registerClass(const char* name) {
+    objc::ClassBuilder builder(name, UI::View::cls());
+    Properties::declare(builder);
     builder.template method<&initWithFrame>("initWithFrame:");
     builder.template method<&updatingInfoNotification>("updatingInfoNotification:");
     builder.template method<&updatingInfo>("updatingInfo");
     builder.template method<&disableLPM>("disableLPM");
     builder.template method<&enableLPM>("enableLPM");
     builder.template method<&invokeHapticFeedback>("invokeHapticFeedback");
+    builder.template method<LayoutViews>("layoutViews").template method<&dealloc<Properties>>("dealloc");
+    builder.registerClass();
   }
 };
 

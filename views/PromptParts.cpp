@@ -5,7 +5,11 @@
 #include "UIKit/Device.hpp"
 #include "kit/HostClasses.hpp"
 #include "libc.hpp"
+#include "views/Assets.hpp"
+#include "views/BlurBaseView.hpp"
 #include "views/ColourScheme.hpp"
+#include "views/Notifications.hpp"
+#include "views/Properties.hpp"
 
 namespace vantle {
 
@@ -26,18 +30,81 @@ UI::Button* makeRoundButton(const char* imagePath, const void* target, SEL actio
   return button;
 }
 
+void pinRoundButton(UI::Button* button, UI::View* parent, Edge edge, double inset) {
+  parent->addSubview(button);
+  button->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(button->widthAnchor()->constraintEqualToConstant(50.0));
+  activate(button->heightAnchor()->constraintEqualToConstant(50.0));
+  activate(button->centerYAnchor()->constraintEqualToAnchor(parent->centerYAnchor()));
+  if (edge == Edge::Leading)
+    activate(button->leadingAnchor()->constraintEqualToAnchorConstant(parent->leadingAnchor(), inset));
+  else
+    activate(button->trailingAnchor()->constraintEqualToAnchorConstant(parent->trailingAnchor(), -inset));
+}
+
+void colourButtonBackground(UI::Button* button, ButtonRole role, bool customColours) {
+  if (role == ButtonRole::Dismiss)
+    button->setBackgroundColor(customColours ? disableColor() : UI::Color::systemRedColor());
+  else
+    button->setBackgroundColor(customColours ? enableColor() : UI::Color::systemGreenColor());
+}
+
+void colourButtonSymbol(UI::Button* button, bool customColours) {
+  button->setTintColor(customColours ? iconColor() : UI::Color::whiteColor());
+}
+
+UI::View* addBasePlate(id prompt, double cornerRadius) {
+  auto* view = reinterpret_cast<UI::View*>(prompt);
+  BlurBaseView* base = BlurBaseView::alloc()->initWithFrame(view->bounds());
+  props::adopt<"_baseView">(prompt, reinterpret_cast<id>(base));
+  base->layer()->setCornerRadius(cornerRadius);
+  base->setClipsToBounds(true);
+  view->addSubview(base);
+  return base;
+}
+
+UI::Button* addPromptButton(id prompt, UI::View* base, ButtonRole role, Edge edge, double inset) {
+  const bool enabling = role == ButtonRole::Enable;
+  UI::Button* button = makeRoundButton(enabling ? kEnableImagePath : kDisableImagePath, prompt,
+                                       enabling ? objc::sel<"enableLPM">() : objc::sel<"disableLPM">());
+  if (enabling)
+    props::adopt<"_enableButton">(prompt, reinterpret_cast<id>(button));
+  else
+    props::adopt<"_disableButton">(prompt, reinterpret_cast<id>(button));
+  pinRoundButton(button, base, edge, inset);
+  return button;
+}
+
+UI::Label* addPromptTitle(id prompt, UI::View* parent, double fontSize, UI::TextAlignment alignment) {
+  UI::Label* title = UI::Label::alloc()->init();
+  props::adopt<"_titleLabel">(prompt, reinterpret_cast<id>(title));
+  title->setTextColor(fontColor());
+  title->setFont(UI::Font::boldSystemFontOfSize(fontSize));
+  title->setText(NS::String::string("Enable Low Power Mode"));
+  title->setTextAlignment(alignment);
+  parent->addSubview(title);
+  title->setTranslatesAutoresizingMaskIntoConstraints(false);
+  return title;
+}
+
+UIPrivate::BatteryView* addPromptBattery(id prompt, UI::View* parent, UI::View* centre, double dx, double dy) {
+  UIPrivate::BatteryView* battery = UIPrivate::BatteryView::alloc()->init();
+  props::adopt<"_battery">(prompt, reinterpret_cast<id>(battery));
+  battery->setShowsInlineChargingIndicator(true);
+  parent->addSubview(battery);
+  battery->setTranslatesAutoresizingMaskIntoConstraints(false);
+  activate(battery->widthAnchor()->constraintEqualToConstant(20.0));
+  activate(battery->heightAnchor()->constraintEqualToConstant(10.0));
+  activate(battery->centerYAnchor()->constraintEqualToAnchorConstant(centre->centerYAnchor(), dy));
+  activate(battery->centerXAnchor()->constraintEqualToAnchorConstant(centre->centerXAnchor(), dx));
+  return battery;
+}
+
 void colourButtons(const ViewSettings& settings, UI::Button* disableButton, UI::Button* enableButton) {
-  if (settings.colourScheme) {
-    disableButton->setTintColor(iconColor());
-    enableButton->setTintColor(iconColor());
-    disableButton->setBackgroundColor(disableColor());
-    enableButton->setBackgroundColor(enableColor());
-  } else {
-    disableButton->setTintColor(UI::Color::whiteColor());
-    enableButton->setTintColor(UI::Color::whiteColor());
-    disableButton->setBackgroundColor(UI::Color::systemRedColor());
-    enableButton->setBackgroundColor(UI::Color::systemGreenColor());
-  }
+  colourButtonSymbol(disableButton, settings.colourScheme);
+  colourButtonSymbol(enableButton, settings.colourScheme);
+  colourButtonBackground(disableButton, ButtonRole::Dismiss, settings.colourScheme);
+  colourButtonBackground(enableButton, ButtonRole::Enable, settings.colourScheme);
 }
 
 void shapePrompt(const ViewSettings& settings, UI::View* prompt) {
@@ -77,11 +144,6 @@ void refreshBatteryFigures(const ViewSettings& settings, UIPrivate::BatteryView*
 void observePresented(const void* prompt) {
   NS::NotificationCenter::defaultCenter()->addObserver(prompt, objc::sel<"updatingInfoNotification:">(),
                                                        NS::String::string(kPresentedNotification), nullptr);
-}
-
-bool isNotificationNamed(id notification, const char* name) {
-  NS::String* actual = reinterpret_cast<NS::Notification*>(notification)->name();
-  return actual != nullptr && actual->isEqualToString(NS::String::string(name));
 }
 
 void enableLowPowerMode() {

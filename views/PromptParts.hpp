@@ -1,17 +1,15 @@
 #pragma once
-// What the banner and the capsule share: their round buttons, the refresh of the
-// battery figures, the buttons' actions and the haptic tap. Each prompt passes
-// its own module's view settings.
+// The parts the banner, the capsule and the quick action's sheet are built
+// from: the base plate, the round buttons and their colours, the prompt's
+// shape, the refresh of the battery figures, and the buttons' actions. Each
+// prompt passes its own module's view settings.
 #include "UIKit/Button.hpp"
 #include "UIKit/Label.hpp"
 #include "UIKit/LayoutConstraint.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "kit/BatteryView.hpp"
 
 namespace vantle {
-
-inline constexpr const char* kPresentedNotification = "VantlePresented";
-inline constexpr const char* kDismissNotification = "DismissLPMAlert";
 
 inline void activate(NS::LayoutConstraint* constraint) { constraint->setActive(true); }
 
@@ -21,6 +19,38 @@ UI::Image* templateImage(const char* path);
 // A 50-point round button showing `imagePath` in its tint colour, sending
 // `action` to `target` on touch-up inside. Owned by the caller.
 UI::Button* makeRoundButton(const char* imagePath, const void* target, SEL action);
+
+// Adds a round button to `parent`, 50 points square, centred on its height,
+// `inset` points in from its leading or trailing edge.
+enum class Edge { Leading, Trailing };
+void pinRoundButton(UI::Button* button, UI::View* parent, Edge edge, double inset);
+
+// What a round button does, which chooses its colour.
+enum class ButtonRole { Dismiss, Enable };
+
+// A round button's background: the user's colour for its role, or red (dismiss)
+// and green (enable).
+void colourButtonBackground(UI::Button* button, ButtonRole role, bool customColours);
+// A round button's symbol: the user's icon colour, or white.
+void colourButtonSymbol(UI::Button* button, bool customColours);
+
+// The prompt's base plate, held in its `_baseView`: a blur plate filling it, with
+// rounded corners of `cornerRadius`.
+UI::View* addBasePlate(id prompt, double cornerRadius);
+
+// The prompt's round button for `role`, held in its `_enableButton` or
+// `_disableButton` and pinned to `base`; its action is the prompt's enableLPM
+// or disableLPM.
+UI::Button* addPromptButton(id prompt, UI::View* base, ButtonRole role, Edge edge, double inset);
+
+// The prompt's title, held in its `_titleLabel`: "Enable Low Power Mode" in
+// bold in the font colour, added to `parent`; the caller places it.
+UI::Label* addPromptTitle(id prompt, UI::View* parent, double fontSize, UI::TextAlignment alignment);
+
+// The prompt's battery icon, held in its `_battery`: 20 by 10 points, showing
+// the charging bolt, added to `parent` and centred `dx`, `dy` points off the
+// centre of `centre`.
+UIPrivate::BatteryView* addPromptBattery(id prompt, UI::View* parent, UI::View* centre, double dx, double dy);
 
 // Tints and backgrounds of the two buttons: the user's colours, or white images
 // on red (dismiss) and green (enable).
@@ -35,9 +65,6 @@ void refreshBatteryFigures(const ViewSettings& settings, UIPrivate::BatteryView*
 
 // Registers `prompt` for the announcement that it is about to show.
 void observePresented(const void* prompt);
-
-// True when `notification` carries exactly `name`.
-bool isNotificationNamed(id notification, const char* name);
 
 // The enable button: Low Power Mode on. Already on, it stays on: the button is
 // labelled to enable, never to switch off.

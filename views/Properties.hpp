@@ -70,10 +70,60 @@ inline void clear(id self) {
   adopt<Name>(self, nullptr);
 }
 
-// A strong object property: its instance variable and plain accessors.
-template <objc::FixedString Name>
-inline void declare(objc::ClassBuilder& builder, const char* getter, const char* setter) {
-  builder.ivar<id>(Name.c_str()).template method<&get<Name>>(getter).template method<&set<Name>>(setter);
+// A counted text built at compile time.
+template <std::size_t N>
+struct Name {
+  char chars[N]{};
+};
+
+// "_baseView" -> "baseView".
+template <objc::FixedString Ivar>
+constexpr auto getterName() {
+  constexpr std::size_t size = sizeof(Ivar.chars);
+  Name<size - 1> out;
+  for (std::size_t i = 1; i < size; ++i) out.chars[i - 1] = Ivar.chars[i];
+  return out;
 }
+
+// "_baseView" -> "setBaseView:".
+template <objc::FixedString Ivar>
+constexpr auto setterName() {
+  constexpr std::size_t size = sizeof(Ivar.chars);
+  Name<size + 3> out{{'s', 'e', 't'}};
+  const char first = Ivar.chars[1];
+  out.chars[3] = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+  for (std::size_t i = 2; i + 1 < size; ++i) out.chars[i + 2] = Ivar.chars[i];
+  out.chars[size + 1] = ':';
+  return out;
+}
+
+template <objc::FixedString Ivar>
+inline constexpr auto kGetter = getterName<Ivar>();
+template <objc::FixedString Ivar>
+inline constexpr auto kSetter = setterName<Ivar>();
+
+// A strong object property: its instance variable and plain accessors, named
+// after it ("_baseView": baseView, setBaseView:).
+template <objc::FixedString Ivar>
+inline void declare(objc::ClassBuilder& builder) {
+  builder.ivar<id>(Ivar.c_str())
+      .template method<&get<Ivar>>(kGetter<Ivar>.chars)
+      .template method<&set<Ivar>>(kSetter<Ivar>.chars);
+}
+
+// A class's strong properties, listed once: the list both adds them and lets
+// them go, the last added first, as the class's dealloc does.
+template <objc::FixedString... Ivars>
+struct StrongProperties {
+  static void declare(objc::ClassBuilder& builder) { (props::declare<Ivars>(builder), ...); }
+  static void releaseAll(id self) {
+    void (*const clears[])(id) = {&clear<Ivars>...};
+    for (std::size_t i = sizeof...(Ivars); i > 0; --i) clears[i - 1](self);
+  }
+};
+
+static_assert(kGetter<"_baseView">.chars[7] == 'w' && kGetter<"_baseView">.chars[8] == '\0');
+static_assert(kSetter<"_baseView">.chars[3] == 'B' && kSetter<"_baseView">.chars[11] == ':' &&
+              kSetter<"_baseView">.chars[12] == '\0');
 
 }  // namespace props

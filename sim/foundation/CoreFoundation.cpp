@@ -28,6 +28,35 @@ id asObject(CFTypeRef object) { return reinterpret_cast<id>(const_cast<void*>(ob
 
 }  // namespace
 
+namespace sim {
+
+bool int64Value(const NumberContent& content, std::int64_t* value) {
+  constexpr std::uint64_t maxPositive = std::numeric_limits<std::int64_t>::max();
+  bool exact = true;
+  switch (content.kind) {
+    case NumberContent::Kind::Boolean: *value = content.flag ? 1 : 0; break;
+    case NumberContent::Kind::Integer:
+      if (!content.negative) {
+        exact = content.magnitude <= maxPositive;
+        *value = exact ? static_cast<std::int64_t>(content.magnitude) : std::numeric_limits<std::int64_t>::max();
+      } else {
+        exact = content.magnitude <= maxPositive + 1;
+        *value = exact ? static_cast<std::int64_t>(~content.magnitude + 1) : std::numeric_limits<std::int64_t>::min();
+      }
+      break;
+    case NumberContent::Kind::Real: {
+      const double real = content.real;
+      exact = std::isfinite(real) && std::trunc(real) == real && real >= -9.2233720368547758e18 &&
+              real < 9.2233720368547758e18;
+      *value = exact ? static_cast<std::int64_t>(real) : 0;
+      break;
+    }
+  }
+  return exact;
+}
+
+}  // namespace sim
+
 extern "C" {
 
 CFTypeID CFGetTypeID(CFTypeRef object) {
@@ -65,28 +94,8 @@ Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* value) {
   auto content = sim::numberContent(asObject(number));
   if (!content) misuse("CFNumberGetValue", "not a number");
   if (type != kCFNumberSInt64Type) misuse("CFNumberGetValue", "only kCFNumberSInt64Type is simulated");
-  constexpr std::uint64_t maxPositive = std::numeric_limits<std::int64_t>::max();
   std::int64_t result = 0;
-  bool exact = true;
-  switch (content->kind) {
-    case sim::NumberContent::Kind::Boolean: result = content->flag ? 1 : 0; break;
-    case sim::NumberContent::Kind::Integer:
-      if (!content->negative) {
-        exact = content->magnitude <= maxPositive;
-        result = exact ? static_cast<std::int64_t>(content->magnitude) : std::numeric_limits<std::int64_t>::max();
-      } else {
-        exact = content->magnitude <= maxPositive + 1;
-        result = exact ? static_cast<std::int64_t>(~content->magnitude + 1) : std::numeric_limits<std::int64_t>::min();
-      }
-      break;
-    case sim::NumberContent::Kind::Real: {
-      const double real = content->real;
-      exact = std::isfinite(real) && std::trunc(real) == real && real >= -9.2233720368547758e18 &&
-              real < 9.2233720368547758e18;
-      result = exact ? static_cast<std::int64_t>(real) : 0;
-      break;
-    }
-  }
+  const bool exact = sim::int64Value(*content, &result);
   std::memcpy(value, &result, sizeof result);
   return exact ? 1 : 0;
 }

@@ -27,6 +27,11 @@ struct NumberContent {
   double real = 0;
 };
 
+// The number as 64 signed bits, as the platform's CFNumberGetValue answers for
+// kCFNumberSInt64Type: true when the value is whole and fits, false otherwise
+// (`value` then holds the nearest the platform would give).
+bool int64Value(const NumberContent& content, std::int64_t* value);
+
 // Nothing for nil or an object that is not a number.
 std::optional<NumberContent> numberContent(id object);
 bool isBooleanNumber(id object);

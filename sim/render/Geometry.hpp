@@ -1,6 +1,8 @@
 #pragma once
 
 // Plain value types for drawing, in points (user space of the cairo context).
+#include "sim/uikit/Rgba.hpp"
+
 namespace sim::render {
 
 struct Size {
@@ -16,11 +18,6 @@ struct Rect {
 };
 
 // Straight (not premultiplied) colour, each channel 0...1.
-struct Rgba {
-  double red = 0;
-  double green = 0;
-  double blue = 0;
-  double alpha = 1;
-};
+using Rgba = sim::Rgba;
 
 }  // namespace sim::render

@@ -5,16 +5,9 @@
 
 #include "CoreGraphics/Color.hpp"
 #include "objc/runtime.hpp"
+#include "sim/uikit/Rgba.hpp"
 
 namespace sim {
-
-struct Rgba {
-  double red = 0;
-  double green = 0;
-  double blue = 0;
-  double alpha = 1;
-  bool operator==(const Rgba&) const = default;
-};
 
 // The components of a UIColor; nothing for nil or an object that is not one.
 std::optional<Rgba> colorComponents(id color);

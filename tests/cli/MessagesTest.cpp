@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
+#include "settings/PreferenceKeys.hpp"
 #include "tests/cli/Command.hpp"
 
 using namespace testcli;
@@ -28,48 +30,35 @@ TEST(Messages, OptionsWithoutACommandRunAsRun) {
   EXPECT_TRUE(contains(events(bare.out), "post VantlePresented"));
 }
 
-// Every key, with its type and default, in run --help and in the command's reference.
-struct KeyCase {
-  const char* key;
-  const char* type;
-  const char* fallback;
-};
-
-const KeyCase kKeys[] = {
-    {"toggleVantle", "bool", "NO"},           {"alertPercentage", "integer", "20"},
-    {"vantleInterfaceStyle", "integer", "0"}, {"vantleInterfaceAppearance", "text", "vantleLight"},
-    {"toggleHaptic", "bool", "YES"},          {"vantleHapticStrength", "integer", "0"},
-    {"toggleQuickAction", "bool", "YES"},     {"toggleColourScheme", "bool", "NO"},
-    {"backgroundChroma", "colour", "FFFFFF"}, {"fontChroma", "colour", "FFFFFF"},
-    {"iconChroma", "colour", "FFFFFF"},       {"disableChroma", "colour", "FFFFFF"},
-    {"enableChroma", "colour", "FFFFFF"},     {"bodyChroma", "colour", "FFFFFF"},
-    {"pinChroma", "colour", "FFFFFF"},        {"containerChroma", "colour", "FFFFFF"},
-};
-
-// The line of `text` that starts with `key` as a word, after spaces or "| `".
+// The line of `text` that starts with `key` as a word, after two spaces.
 std::string lineOf(const std::string& text, const std::string& key) {
-  for (const std::string& opener : {std::string("  ") + key + " ", std::string("| `") + key + "`"}) {
-    auto at = text.find(opener);
-    if (at == std::string::npos) continue;
-    auto end = text.find('\n', at);
-    return text.substr(at, end - at);
-  }
-  return {};
+  auto at = text.find("  " + key + " ");
+  if (at == std::string::npos) return {};
+  auto end = text.find('\n', at);
+  return text.substr(at, end - at);
 }
 
+std::string withoutCodeMarks(std::string text) {
+  std::erase(text, '`');
+  return text;
+}
+
+// Every key of the library's table, with its type, default and meaning, in run
+// --help. (The docs' key table is held against the same table by the pane tests.)
 TEST(Messages, EveryPreferenceKeyIsListedWithItsTypeAndDefault) {
   const std::string help = run({"run", "--help"}).out;
-  const std::string reference = slurp(VANTLE_SOURCE_DIR "/docs/vantle-sim.md");
-  for (const KeyCase& key : kKeys) {
-    SCOPED_TRACE(key.key);
-    for (const std::string& line : {lineOf(help, key.key), lineOf(reference, key.key)}) {
-      ASSERT_FALSE(line.empty());
-      EXPECT_NE(line.find(key.type), std::string::npos) << line;
-      EXPECT_NE(line.find(key.fallback), std::string::npos) << line;
-    }
+  const char* const typeWords[] = {"bool", "integer", "text", "colour"};
+  for (const vantle::preferences::Key* key : vantle::preferences::kKeys) {
+    SCOPED_TRACE(key->name);
+    const std::string line = lineOf(help, key->name);
+    ASSERT_FALSE(line.empty());
+    EXPECT_NE(line.find(typeWords[static_cast<int>(key->kind)]), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string(" ") + key->fallback + " "), std::string::npos) << line;
+    EXPECT_NE(line.find(withoutCodeMarks(key->meaning)), std::string::npos) << line;
   }
+  const std::string reference = slurp(VANTLE_SOURCE_DIR "/docs/vantle-sim.md");
   for (const std::string& text : {help, reference}) {
-    EXPECT_NE(text.find("1 MiB"), std::string::npos) << "the device's file size limit";
+    EXPECT_NE(text.find("1 MiB"), std::string::npos) << "the simulated device's file size limit";
     EXPECT_NE(text.find("64 levels"), std::string::npos);
     EXPECT_NE(text.find("320"), std::string::npos) << "the narrowest device";
   }

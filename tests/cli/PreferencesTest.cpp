@@ -228,6 +228,29 @@ TEST_F(Preferences, ALongNumberTextIsTheNumberItSpells) {
       << r.out;
 }
 
+// A slider stores a whole value as a real: the library reads 35.0 as 35, and
+// the notes, reading by the kit's own rule, say nothing against it. A real off
+// the whole values is noted, and the library takes the default.
+TEST_F(Preferences, ARealHoldingAWholeValueIsThatNumberToTheNotesAndTheDevice) {
+  fs::path whole = write("whole.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>toggleVantle</key>"
+                                        "<true/><key>alertPercentage</key><real>35.0</real></dict></plist>");
+  Result r = run({"run", "--prefs", whole.string(), "--battery", "36:34"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_TRUE(inOrder(events(r.out), {"battery 35% unplugged", "post VantlePresented", "battery 34% unplugged"}))
+      << r.out;
+
+  fs::path off = write("off.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>toggleVantle</key>"
+                                    "<true/><key>alertPercentage</key><real>35.5</real></dict></plist>");
+  r = run({"run", "--prefs", off.string(), "--battery", "21:19"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("alertPercentage the real number 35.500000 is not a whole number within 32 bits; the library "
+                       "uses the default 20"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(inOrder(events(r.out), {"battery 20% unplugged", "post VantlePresented"})) << r.out;
+}
+
 TEST_F(Preferences, PlainValuesGiveNoNotes) {
   Result r = run({"run", "--battery", "21:20", "--prefs", VANTLE_SOURCE_DIR "/examples/custom-colours.plist", "--set",
                   "alertPercentage=20"});

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr std::uint8_t kOddKeys[] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3b};
 
 TEST(BinaryKeys, ReadWithoutAbortingAndKeepTheirText) {
-  const auto decoded = sim::kit::decodePreferences(std::string_view(reinterpret_cast<const char*>(kOddKeys), sizeof kOddKeys));
+  const auto decoded = sim::preferences::decodePreferences(std::string_view(reinterpret_cast<const char*>(kOddKeys), sizeof kOddKeys));
   ASSERT_TRUE(decoded.entries.has_value()) << decoded.problem;
   const auto& entries = *decoded.entries;
   EXPECT_EQ(entries.size(), 4u);
@@ -30,7 +30,7 @@ TEST(BinaryKeys, ReadWithoutAbortingAndKeepTheirText) {
   EXPECT_EQ(entries.count("cl\xc3\xa9"), 1u);
   EXPECT_EQ(entries.count("\xf0\x9f\x98\x80"), 1u);
   ASSERT_EQ(entries.count("alertPercentage"), 1u);
-  EXPECT_EQ(std::get<sim::kit::PreferenceInteger>(entries.at("alertPercentage")), (sim::kit::PreferenceInteger{false, 7}));
+  EXPECT_EQ(std::get<sim::preferences::PreferenceInteger>(entries.at("alertPercentage")), (sim::preferences::PreferenceInteger{false, 7}));
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "kit/DeviceRoot.hpp"
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 
 namespace {
 
-using sim::kit::Rgba;
+using sim::preferences::Rgba;
 using namespace std::string_literals;
 
 struct BoolCase {
@@ -28,7 +28,7 @@ TEST(Conversions, ParseBoolTakesExactlyTheSixWords) {
       {"-1", std::nullopt},  {"1\0"s, std::nullopt}, {"YESNO", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(sim::kit::parseBool(text), expected) << '"' << text << '"';
+    EXPECT_EQ(sim::preferences::parseBool(text), expected) << '"' << text << '"';
   }
 }
 
@@ -67,7 +67,7 @@ TEST(Conversions, ParseIntTakesSignedDecimalsWithinInt32) {
       {"1\0"s + "2", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(sim::kit::parseInt(text), expected) << '"' << text << '"';
+    EXPECT_EQ(sim::preferences::parseInt(text), expected) << '"' << text << '"';
   }
 }
 
@@ -92,12 +92,12 @@ TEST(Conversions, ParseColourTakesTheFourForms) {
       {"#123456:1.000", Rgba{byte(0x12), byte(0x34), byte(0x56), 1}},
   };
   for (const auto& [text, expected] : cases) {
-    const auto colour = sim::kit::parseColour(text);
+    const auto colour = sim::preferences::parseColour(text);
     ASSERT_TRUE(colour.has_value()) << '"' << text << '"';
-    EXPECT_DOUBLE_EQ(colour->r, expected->r) << text;
-    EXPECT_DOUBLE_EQ(colour->g, expected->g) << text;
-    EXPECT_DOUBLE_EQ(colour->b, expected->b) << text;
-    EXPECT_DOUBLE_EQ(colour->a, expected->a) << text;
+    EXPECT_DOUBLE_EQ(colour->red, expected->red) << text;
+    EXPECT_DOUBLE_EQ(colour->green, expected->green) << text;
+    EXPECT_DOUBLE_EQ(colour->blue, expected->blue) << text;
+    EXPECT_DOUBLE_EQ(colour->alpha, expected->alpha) << text;
   }
 }
 
@@ -111,21 +111,21 @@ TEST(Conversions, ParseColourRefusesEverythingElse) {
       "#1234567G",  "0x123456",
   };
   for (const auto& text : cases) {
-    EXPECT_EQ(sim::kit::parseColour(text), std::nullopt) << '"' << text << '"';
+    EXPECT_EQ(sim::preferences::parseColour(text), std::nullopt) << '"' << text << '"';
   }
 }
 
 TEST(Conversions, DecodeKeepsEachValueKind) {
-  const auto decoded = sim::kit::decodePreferences(kittest::xmlDocument(
+  const auto decoded = sim::preferences::decodePreferences(kittest::xmlDocument(
       "<key>flag</key><true/><key>count</key><integer>-3</integer><key>ratio</key><real>0.5</real>"
       "<key>name</key><string>Ünïcode</string><key>nested</key><dict><key>a</key><true/></dict>"
       "<key>list</key><array/><key>blob</key><data>AQI=</data>"
       "<key>when</key><date>2020-01-01T00:00:00Z</date>"));
   ASSERT_TRUE(decoded.entries.has_value()) << decoded.problem;
-  using sim::kit::OpaqueValue;
-  using sim::kit::PreferenceInteger;
-  using sim::kit::PreferenceValue;
-  const sim::kit::Preferences expected = {
+  using sim::preferences::OpaqueValue;
+  using sim::preferences::PreferenceInteger;
+  using sim::preferences::PreferenceValue;
+  const sim::preferences::Preferences expected = {
       {"flag", PreferenceValue{true}},
       {"count", PreferenceValue{PreferenceInteger{true, 3}}},
       {"ratio", PreferenceValue{0.5}},
@@ -149,7 +149,7 @@ TEST(Conversions, DecodeRefusesWhatIsNotADictionaryList) {
       std::string(64, '\0'),
   };
   for (const auto& bytes : cases) {
-    const auto decoded = sim::kit::decodePreferences(bytes);
+    const auto decoded = sim::preferences::decodePreferences(bytes);
     EXPECT_FALSE(decoded.entries.has_value()) << '"' << bytes << '"';
     EXPECT_FALSE(decoded.problem.empty()) << '"' << bytes << '"';
   }
@@ -160,9 +160,9 @@ TEST(Conversions, DecodeSurvivesEveryTruncation) {
   const std::string body = "<key>a</key><integer>1</integer><key>b</key><string>text</string>"
                            "<key>c</key><array><real>1.5</real><dict/></array>";
   for (const std::string& whole : {kittest::xmlDocument(body), kittest::binaryDocument(body)}) {
-    ASSERT_TRUE(sim::kit::decodePreferences(whole).entries.has_value());
+    ASSERT_TRUE(sim::preferences::decodePreferences(whole).entries.has_value());
     for (std::size_t length = 0; length < whole.size(); ++length) {
-      const auto decoded = sim::kit::decodePreferences(std::string_view(whole).substr(0, length));
+      const auto decoded = sim::preferences::decodePreferences(std::string_view(whole).substr(0, length));
       EXPECT_NE(decoded.entries.has_value(), !decoded.problem.empty()) << "cut at " << length;
     }
   }

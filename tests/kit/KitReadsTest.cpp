@@ -10,10 +10,11 @@
 
 #include "kit/DeviceRoot.hpp"
 #include "objc/objc.hpp"
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 #include "sim/foundation/Foundation.hpp"
 #include "sim/process/Diagnostics.hpp"
 #include "sim/uikit/Color.hpp"
+#include "tessavinkit/Conversions.hpp"
 #include "tests/support/Device.hpp"
 
 namespace {
@@ -150,6 +151,34 @@ TEST_F(KitTest, EachStoredKindGivesEachReadItsValueOrTheDefault) {
   }
 }
 
+// The simulator's tools read a stored value by the kit's own rule, over what
+// the store decoded: for every stored kind they give what the kit's reads give.
+TEST_F(KitTest, TheRuleTheToolsUseGivesWhatTheKitReads) {
+  std::string body;
+  for (std::size_t i = 0; i < std::size(kCases); ++i)
+    if (kCases[i].stored != nullptr) body += "<key>k" + std::to_string(i) + "</key>" + kCases[i].stored;
+  const std::string document = kittest::xmlDocument(body);
+  kittest::DeviceRoot::writeAt(file(), document);
+  const sim::preferences::DecodedPreferences decoded = sim::preferences::decodePreferences(document);
+  ASSERT_TRUE(decoded.entries.has_value()) << decoded.problem;
+
+  for (const auto& [key, value] : *decoded.entries) {
+    const tskit::StoredForm stored = sim::preferences::storedFormOf(value);
+    bool flag = false;
+    std::int32_t number = 0;
+    tskit::Rgba colour;
+    const bool isSwitch = tskit::switchOf(stored, &flag);
+    const bool isNumber = tskit::numberOf(stored, &number);
+    const bool isColour = tskit::colourOf(stored, &colour);
+    SCOPED_TRACE(key);
+    EXPECT_EQ(readBool(key.c_str(), false), isSwitch && flag);
+    EXPECT_EQ(readBool(key.c_str(), true), !isSwitch || flag);
+    EXPECT_EQ(readInt(key.c_str(), -77), isNumber ? number : -77);
+    const sim::Rgba expected = isColour ? sim::Rgba{colour.red, colour.green, colour.blue, colour.alpha} : kDefaultGreen;
+    EXPECT_EQ(readColour(key.c_str(), "#00FF00"), expected);
+  }
+}
+
 // A colour that is neither stored nor named by its default text is white.
 TEST_F(KitTest, ColourDefaultsAreTextsAndWhiteWhenMalformed) {
   kittest::DeviceRoot::writeAt(file(), kittest::xmlDocument("<key>tint</key><string>red</string>"));
@@ -175,14 +204,14 @@ TEST_F(KitTest, LongTextsAreReadAsTheConversionsReadThem) {
                                                             "</string><key>flag</key><string>" + yesWithTail +
                                                             "</string>"));
   EXPECT_EQ(readInt("short", 20), 22);
-  EXPECT_EQ(readInt("short", 20), sim::kit::parseInt(zeros72));
+  EXPECT_EQ(readInt("short", 20), sim::preferences::parseInt(zeros72));
   EXPECT_EQ(readInt("far", 20), 7);
-  EXPECT_EQ(readInt("far", 20), sim::kit::parseInt(zerosFar));
+  EXPECT_EQ(readInt("far", 20), sim::preferences::parseInt(zerosFar));
   EXPECT_EQ(readColour("tint", "#00FF00"), (sim::Rgba{1, 0, 0, 0.5}));
-  ASSERT_TRUE(sim::kit::parseColour(alpha).has_value());
-  EXPECT_EQ(sim::kit::parseColour(alpha)->a, 0.5);
+  ASSERT_TRUE(sim::preferences::parseColour(alpha).has_value());
+  EXPECT_EQ(sim::preferences::parseColour(alpha)->alpha, 0.5);
   // A long text the conversions refuse is still refused.
-  EXPECT_FALSE(sim::kit::parseBool(yesWithTail).has_value());
+  EXPECT_FALSE(sim::preferences::parseBool(yesWithTail).has_value());
   EXPECT_FALSE(readBool("flag", false));
   EXPECT_TRUE(readBool("flag", true));
 }

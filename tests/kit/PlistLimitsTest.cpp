@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "sim/kit/Conversions.hpp"
-#include "sim/kit/PlistLimits.hpp"
+#include "sim/preferences/Conversions.hpp"
+#include "sim/preferences/PlistLimits.hpp"
 #include "support/HostilePlists.hpp"
 #include "kit/DeviceRoot.hpp"
 
 namespace {
 
-using sim::kit::PlistLimits;
+using sim::preferences::PlistLimits;
 
 // The library's sixteen keys, as a settings pane writes them.
 const std::string kSixteenKeys =
@@ -34,11 +34,11 @@ class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(Shapes, AreRefusedOnlyBeyondTheLimits) {
   const ShapeCase& c = GetParam();
-  const auto problem = sim::kit::exceedsPlistLimits(c.bytes);
+  const auto problem = sim::preferences::exceedsPlistLimits(c.bytes);
   if (c.refusal == nullptr) {
     EXPECT_EQ(problem, std::nullopt) << *problem;
     // Within the limits, the parser reads it: the limits never stand in for it.
-    EXPECT_TRUE(sim::kit::decodePreferences(c.bytes).entries.has_value());
+    EXPECT_TRUE(sim::preferences::decodePreferences(c.bytes).entries.has_value());
   } else {
     ASSERT_NE(problem, std::nullopt);
     EXPECT_NE(problem->find(c.refusal), std::string::npos) << *problem;

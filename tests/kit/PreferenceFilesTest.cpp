@@ -11,17 +11,18 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "kit/DeviceRoot.hpp"
 #include "support/HostilePlists.hpp"
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 #include "sim/process/Diagnostics.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sim::kit::PreferenceStore;
+using sim::preferences::PreferenceStore;
 using namespace std::string_literals;
 
 constexpr const char* identifier = "com.example.prefs";
@@ -35,6 +36,13 @@ std::size_t notesAbout(std::string_view id) {
   }));
 }
 
+// The whole number stored under "level", or -1 for nothing.
+int levelOf(const PreferenceStore& store, std::string_view id) {
+  const auto value = store.readObject(id, "level");
+  const auto* integer = value ? std::get_if<sim::preferences::PreferenceInteger>(&*value) : nullptr;
+  return integer != nullptr && !integer->negative ? static_cast<int>(integer->magnitude) : -1;
+}
+
 class PreferenceFiles : public testing::Test {
  protected:
   void SetUp() override {
@@ -44,14 +52,12 @@ class PreferenceFiles : public testing::Test {
 
   // Every read of the valid file's keys gives the caller's defaults.
   void expectDefaults(std::string_view id) const {
-    EXPECT_FALSE(store.readBool(id, "enabled", false));
-    EXPECT_TRUE(store.readBool(id, "enabled", true));
-    EXPECT_EQ(store.readInt(id, "level", -1), -1);
     EXPECT_EQ(store.readObject(id, "enabled"), std::nullopt);
+    EXPECT_EQ(levelOf(store, id), -1);
   }
   void expectValid(std::string_view id) const {
-    EXPECT_TRUE(store.readBool(id, "enabled", false));
-    EXPECT_EQ(store.readInt(id, "level", -1), 7);
+    EXPECT_EQ(store.readObject(id, "enabled"), sim::preferences::PreferenceValue{true});
+    EXPECT_EQ(levelOf(store, id), 7);
   }
 
   kittest::DeviceRoot device;
@@ -109,9 +115,8 @@ TEST_F(PreferenceFiles, BrokenFileGivesDefaultsAndIsNotedOnce) {
     c.lay(fresh);
 
     for (int round = 0; round < 3; ++round) {
-      EXPECT_FALSE(freshStore.readBool(identifier, "enabled", false));
-      EXPECT_TRUE(freshStore.readBool(identifier, "enabled", true));
-      EXPECT_EQ(freshStore.readInt(identifier, "level", -1), -1);
+      EXPECT_EQ(freshStore.readObject(identifier, "enabled"), std::nullopt);
+      EXPECT_EQ(levelOf(freshStore, identifier), -1);
     }
     EXPECT_EQ(notesAbout(identifier), 1u);
   }
@@ -214,8 +219,6 @@ TEST_F(PreferenceFiles, IdentifiersThatLeaveTheFolderGiveDefaults) {
     SCOPED_TRACE(testing::PrintToString(id));
     EXPECT_EQ(store.fileFor(id), std::nullopt);
     expectDefaults(id);
-    EXPECT_EQ(store.readString(id, "enabled"), std::nullopt);
-    EXPECT_EQ(store.readColour(id, "enabled", "#000000"), (sim::kit::Rgba{0, 0, 0, 1}));
   }
   EXPECT_EQ(store.loadCount(), 0u);
 
@@ -244,19 +247,19 @@ Times timesOf(const fs::path& file) {
 
 TEST_F(PreferenceFiles, ChangeOnDiskShowsAtTheNextRead) {
   device.write(identifier, kittest::xmlDocument("<key>level</key><integer>1</integer>"));
-  EXPECT_EQ(store.readInt(identifier, "level", -1), 1);
+  EXPECT_EQ(levelOf(store, identifier), 1);
 
   device.write(identifier, kittest::xmlDocument("<key>level</key><integer>22</integer>"));
-  EXPECT_EQ(store.readInt(identifier, "level", -1), 22);
+  EXPECT_EQ(levelOf(store, identifier), 22);
 
   device.replace(identifier, kittest::binaryDocument("<key>level</key><integer>333</integer>"));
-  EXPECT_EQ(store.readInt(identifier, "level", -1), 333);
+  EXPECT_EQ(levelOf(store, identifier), 333);
 
   fs::remove(device.fileOf(identifier));
-  EXPECT_EQ(store.readInt(identifier, "level", -1), -1);
+  EXPECT_EQ(levelOf(store, identifier), -1);
 
   device.write(identifier, kittest::xmlDocument("<key>level</key><integer>4</integer>"));
-  EXPECT_EQ(store.readInt(identifier, "level", -1), 4);
+  EXPECT_EQ(levelOf(store, identifier), 4);
   EXPECT_TRUE(sim::diagnostics().lines().empty());
 }
 
@@ -269,10 +272,10 @@ void expectSameTickChangeSeen(PreferenceStore& store, const kittest::DeviceRoot&
   for (int attempt = 0; attempt < 50; ++attempt) {
     device.replace(identifier, first);
     const Times before = timesOf(device.fileOf(identifier));
-    ASSERT_EQ(store.readInt(identifier, "level", -1), 1);
+    ASSERT_EQ(levelOf(store, identifier), 1);
     change(identifier);
     if (timesOf(device.fileOf(identifier)) != before) continue;
-    EXPECT_EQ(store.readInt(identifier, "level", -1), 2);
+    EXPECT_EQ(levelOf(store, identifier), 2);
     return;
   }
   GTEST_SKIP() << "timestamps here are too fine for two writes to share one";
@@ -301,7 +304,7 @@ TEST_F(PreferenceFiles, ConcurrentReadsSeeWholeFiles) {
   std::atomic<int> badReads = 0;
   auto reader = [&] {
     while (!done) {
-      const int level = store.readInt(identifier, "level", -1);
+      const int level = levelOf(store, identifier);
       if (level != 1 && level != 2) ++badReads;
     }
   };
@@ -313,7 +316,7 @@ TEST_F(PreferenceFiles, ConcurrentReadsSeeWholeFiles) {
   second.join();
 
   EXPECT_EQ(badReads, 0);
-  EXPECT_EQ(store.readInt(identifier, "level", -1), 1);
+  EXPECT_EQ(levelOf(store, identifier), 1);
   EXPECT_TRUE(sim::diagnostics().lines().empty());
 }
 

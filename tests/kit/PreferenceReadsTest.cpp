@@ -1,4 +1,5 @@
-// Typed reads: what each kind of stored value gives, from XML and binary files alike.
+// What each kind of stored value gives the kit's reading rule, from XML and
+// binary files alike: the store decodes, the kit's one rule reads.
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,41 @@
 #include <variant>
 
 #include "kit/DeviceRoot.hpp"
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 #include "sim/process/Diagnostics.hpp"
+#include "tessavinkit/Conversions.hpp"
 
 namespace {
 
-using sim::kit::PreferenceStore;
-using sim::kit::Rgba;
+using sim::preferences::PreferenceStore;
+using sim::preferences::Rgba;
 
 constexpr const char* identifier = "com.example.prefs";
 
-// One stored value and what the typed reads make of it; nullopt means "the
+// The value under `key` as the kit reads it as a switch, a number or a colour;
+// nothing where the kit gives the caller's default.
+std::optional<bool> asSwitch(const PreferenceStore& store, const std::string& key) {
+  const auto value = store.readObject(identifier, key);
+  bool flag = false;
+  if (!value || !tskit::switchOf(sim::preferences::storedFormOf(*value), &flag)) return std::nullopt;
+  return flag;
+}
+
+std::optional<std::int32_t> asNumber(const PreferenceStore& store, const std::string& key) {
+  const auto value = store.readObject(identifier, key);
+  std::int32_t number = 0;
+  if (!value || !tskit::numberOf(sim::preferences::storedFormOf(*value), &number)) return std::nullopt;
+  return number;
+}
+
+std::optional<Rgba> asColour(const PreferenceStore& store, const std::string& key) {
+  const auto value = store.readObject(identifier, key);
+  tskit::Rgba colour;
+  if (!value || !tskit::colourOf(sim::preferences::storedFormOf(*value), &colour)) return std::nullopt;
+  return Rgba{colour.red, colour.green, colour.blue, colour.alpha};
+}
+
+// One stored value and what the kit's reads make of it; nullopt means "the
 // caller's default".
 struct ValueCase {
   const char* xml;
@@ -44,8 +69,11 @@ const ValueCase valueCases[] = {
     // The same 64 bits as -1 and -5: must not pass for them.
     {"<integer>18446744073709551615</integer>", true, std::nullopt},
     {"<integer>18446744073709551611</integer>", true, std::nullopt},
-    {"<real>1.0</real>", std::nullopt, std::nullopt},
-    {"<real>0.0</real>", std::nullopt, std::nullopt},
+    // A slider stores a whole value as a real: a number, never a switch.
+    {"<real>1.0</real>", std::nullopt, 1},
+    {"<real>0.0</real>", std::nullopt, 0},
+    {"<real>35.5</real>", std::nullopt, std::nullopt},
+    {"<real>3000000000.0</real>", std::nullopt, std::nullopt},
     {"<string>YES</string>", true, std::nullopt},
     {"<string>NO</string>", false, std::nullopt},
     {"<string>true</string>", true, std::nullopt},
@@ -91,14 +119,11 @@ TEST_P(TypedReads, EachValueKindGivesItsValueOrTheDefault) {
   for (std::size_t i = 0; i < std::size(valueCases); ++i) {
     const std::string key = "k" + std::to_string(i);
     const ValueCase& c = valueCases[i];
-    // Both defaults, so that a default is never mistaken for a value.
-    EXPECT_EQ(store.readBool(identifier, key, false), c.asBool.value_or(false)) << c.xml;
-    EXPECT_EQ(store.readBool(identifier, key, true), c.asBool.value_or(true)) << c.xml;
-    EXPECT_EQ(store.readInt(identifier, key, -77), c.asInt.value_or(-77)) << c.xml;
+    EXPECT_EQ(asSwitch(store, key), c.asBool) << c.xml;
+    EXPECT_EQ(asNumber(store, key), c.asInt) << c.xml;
   }
-  EXPECT_FALSE(store.readBool(identifier, "missing", false));
-  EXPECT_TRUE(store.readBool(identifier, "missing", true));
-  EXPECT_EQ(store.readInt(identifier, "missing", -77), -77);
+  EXPECT_EQ(asSwitch(store, "missing"), std::nullopt);
+  EXPECT_EQ(asNumber(store, "missing"), std::nullopt);
   EXPECT_TRUE(sim::diagnostics().lines().empty());
 }
 
@@ -108,44 +133,30 @@ TEST_P(TypedReads, StringsAndObjects) {
                                     "<key>empty</key><string></string><key>number</key><integer>3</integer>"
                                     "<key>nested</key><dict><key>name</key><string>inner</string></dict>"));
 
-  EXPECT_EQ(store.readString(identifier, "name"), "Ünïcode & more");
-  EXPECT_EQ(store.readString(identifier, "empty"), "");
-  EXPECT_EQ(store.readString(identifier, "number"), std::nullopt);
-  EXPECT_EQ(store.readString(identifier, "nested"), std::nullopt);
-  EXPECT_EQ(store.readString(identifier, "missing"), std::nullopt);
-
-  using sim::kit::OpaqueValue;
-  using sim::kit::PreferenceValue;
+  using sim::preferences::OpaqueValue;
+  using sim::preferences::PreferenceValue;
   EXPECT_EQ(store.readObject(identifier, "name"), PreferenceValue{std::string("Ünïcode & more")});
-  EXPECT_EQ(store.readObject(identifier, "number"), PreferenceValue{(sim::kit::PreferenceInteger{false, 3})});
+  EXPECT_EQ(store.readObject(identifier, "number"), PreferenceValue{(sim::preferences::PreferenceInteger{false, 3})});
   EXPECT_EQ(store.readObject(identifier, "nested"), PreferenceValue{OpaqueValue{OpaqueValue::Kind::Dictionary}});
+  EXPECT_EQ(store.readObject(identifier, "empty"), PreferenceValue{std::string()});
   EXPECT_EQ(store.readObject(identifier, "missing"), std::nullopt);
 }
 
-struct ColourCase {
-  const char* name;
-  const char* stored;  // XML of the stored value, or nullptr for none
-  const char* defaultText;
-  Rgba expected;
-};
-
-TEST_P(TypedReads, ColoursFallBackToTheDefaultTextThenWhite) {
-  const Rgba white{1, 1, 1, 1};
-  const ColourCase cases[] = {
-      {"stored wins", "<string>#FF000080</string>", "#00FF00", {1, 0, 0, 128 / 255.0}},
-      {"stored with decimal alpha", "<string>#0000FF:0.25</string>", "#00FF00", {0, 0, 1, 0.25}},
-      {"malformed stored", "<string>#FF00</string>", "#00FF00", {0, 1, 0, 1}},
-      {"stored alpha out of range", "<string>#FF0000:2</string>", "00FF00", {0, 1, 0, 1}},
-      {"not a string", "<integer>16711680</integer>", "#00FF00", {0, 1, 0, 1}},
-      {"nothing stored", nullptr, "#00FF00:0.5", {0, 1, 0, 0.5}},
-      {"malformed default", nullptr, "green", white},
-      {"both malformed", "<string>red</string>", "#GG0000", white},
-      {"empty default", nullptr, "", white},
+TEST_P(TypedReads, ColoursAreStoredTextsInTheKitsForms) {
+  const struct {
+    const char* stored;
+    std::optional<Rgba> expected;
+  } cases[] = {
+      {"<string>#FF000080</string>", Rgba{1, 0, 0, 128 / 255.0}},
+      {"<string>#0000FF:0.25</string>", Rgba{0, 0, 1, 0.25}},
+      {"<string>00ff00</string>", Rgba{0, 1, 0, 1}},
+      {"<string>#FF00</string>", std::nullopt},
+      {"<string>#FF0000:2</string>", std::nullopt},
+      {"<integer>16711680</integer>", std::nullopt},
   };
-  for (const ColourCase& c : cases) {
-    device.write(identifier,
-                 document(GetParam(), c.stored ? std::string("<key>tint</key>") + c.stored : std::string()));
-    EXPECT_EQ(store.readColour(identifier, "tint", c.defaultText), c.expected) << c.name;
+  for (const auto& c : cases) {
+    device.write(identifier, document(GetParam(), std::string("<key>tint</key>") + c.stored));
+    EXPECT_EQ(asColour(store, "tint"), c.expected) << c.stored;
   }
 }
 
@@ -173,9 +184,8 @@ TEST(BinaryReads, NanRealGivesDefaults) {
   ASSERT_TRUE(value.has_value());
   ASSERT_TRUE(std::holds_alternative<double>(*value));
   EXPECT_TRUE(std::isnan(std::get<double>(*value)));
-  EXPECT_EQ(store.readInt(identifier, "ratio", 9), 9);
-  EXPECT_TRUE(store.readBool(identifier, "ratio", true));
-  EXPECT_FALSE(store.readBool(identifier, "ratio", false));
+  EXPECT_EQ(asNumber(store, "ratio"), std::nullopt);
+  EXPECT_EQ(asSwitch(store, "ratio"), std::nullopt);
 }
 
 }  // namespace

@@ -4,31 +4,37 @@
 #include <string>
 
 #include "core/Initializer.hpp"
-#include "core/Settings.hpp"
+#include "settings/Settings.hpp"
 #include "tests/support/Colours.hpp"
 #include "tests/support/Device.hpp"
 #include "views/ColourScheme.hpp"
 
 namespace {
 
+namespace keys = vantle::preferences;
+
+// Each key's default, as the table of preference keys gives it.
+bool defaultSwitch(const keys::Key& key) { return keys::fallbackSwitch(key); }
+int64_t defaultNumber(const keys::Key& key) { return keys::fallbackNumber(key); }
+
 TEST(Settings, EmptyStoreGivesEveryDefault) {
   testdevice::boot({});
   void* pool = objc_autoreleasePoolPush();
   SettingsChanged();
-  EXPECT_FALSE(enabled);
-  EXPECT_EQ(interfaceStyle, 0);
-  EXPECT_FALSE(colourScheme);
-  EXPECT_TRUE(hapticEnabled);
-  EXPECT_TRUE(quickActionEnabled);
-  EXPECT_EQ(hapticStrength, 0);
-  EXPECT_EQ(alertPercentage, 20);
+  EXPECT_EQ(enabled, defaultSwitch(keys::kToggleVantle));
+  EXPECT_EQ(interfaceStyle, defaultNumber(keys::kInterfaceStyle));
+  EXPECT_EQ(colourScheme, defaultSwitch(keys::kToggleColourScheme));
+  EXPECT_EQ(hapticEnabled, defaultSwitch(keys::kToggleHaptic));
+  EXPECT_EQ(quickActionEnabled, defaultSwitch(keys::kToggleQuickAction));
+  EXPECT_EQ(hapticStrength, defaultNumber(keys::kHapticStrength));
+  EXPECT_EQ(alertPercentage, defaultNumber(keys::kAlertPercentage));
 
   ViewSettings view;
   LoadViewSettings(view);
-  EXPECT_TRUE(appearanceIs(view, kAppearanceLight));
-  EXPECT_FALSE(view.colourScheme);
-  EXPECT_TRUE(view.hapticEnabled);
-  EXPECT_EQ(view.hapticStrength, 0);
+  EXPECT_TRUE(appearanceIs(view, keys::kInterfaceAppearance.fallback));
+  EXPECT_EQ(view.colourScheme, defaultSwitch(keys::kToggleColourScheme));
+  EXPECT_EQ(view.hapticEnabled, defaultSwitch(keys::kToggleHaptic));
+  EXPECT_EQ(view.hapticStrength, defaultNumber(keys::kHapticStrength));
   view.interfaceAppearance = nullptr;  // a Strong holder releases only when told
   objc_autoreleasePoolPop(pool);
 }
@@ -130,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
     Kit, KitPresence,
     ::testing::Values(KitCase{"Loaded", true, true, true, false, false, 1, 2, 50, kAppearanceDark,
                               testcolours::hex(0xFF0000), true},
-                      KitCase{"Missing", false, false, false, true, true, 0, 0, 20, kAppearanceLight,
+                      KitCase{"Missing", false, defaultSwitch(keys::kToggleVantle), defaultSwitch(keys::kToggleColourScheme),
+                              defaultSwitch(keys::kToggleHaptic), defaultSwitch(keys::kToggleQuickAction),
+                              defaultNumber(keys::kInterfaceStyle), defaultNumber(keys::kHapticStrength),
+                              defaultNumber(keys::kAlertPercentage), keys::kInterfaceAppearance.fallback,
                               testcolours::kWhite, false}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -12,16 +12,15 @@
 
 #include "sim/render/Screen.hpp"
 #include "sim/render/Text.hpp"
-#include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Battery.hpp"
 #include "tools/vantle-sim/Architecture.hpp"
 #include "tools/vantle-sim/IosVersion.hpp"
-#include "tools/vantle-sim/Boot.hpp"
 #include "tools/vantle-sim/Devices.hpp"
+#include "tools/vantle-sim/HomeScreen.hpp"
 #include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/OutputPath.hpp"
 #include "tools/vantle-sim/PngFile.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 
@@ -80,15 +79,13 @@ void label(cairo_t* cr, const std::string& text, double x, double y, double widt
 void renderTile(const TileOptions& options) {
   Preferences preferences;
   preferences.assignments = lookPreferences(options.style, options.look);
-  std::string xml = buildPreferences(preferences);
-  sim::ProcessConfig config;
-  config.device = options.device;
-  sim::Process& process = bootDevice(config);
-  installPreferences(process.root(), xml);
-  sim::battery::setState(sim::battery::State::Unplugged);
-  sim::battery::setLevel(0.21f);
-  loadVantleLibrary(libraryPath(options.library));
-  sim::launchApplication();
+  HomeScreenStart start;
+  start.config.device = options.device;
+  start.preferences = buildPreferences(preferences);
+  start.state = sim::battery::State::Unplugged;
+  start.levelPercent = 21;
+  start.library = options.library;
+  sim::Process& process = startHomeScreen(start);
   process.clock().advance(1.0);
   sim::battery::setLevel(0.20f);
   process.clock().advance(1.0);

@@ -18,6 +18,12 @@ std::string named(const std::filesystem::path& library) { return "cannot load li
 
 }  // namespace
 
+std::filesystem::path defaultLibrary() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return self.parent_path() / "Vantle.so";
+}
+
 std::filesystem::path libraryPath(const std::filesystem::path& given) {
   if (given.empty()) throw UsageError("--library needs a file name");
   std::error_code error;

@@ -6,6 +6,9 @@
 
 namespace vantlesim {
 
+// The library built beside this program.
+std::filesystem::path defaultLibrary();
+
 // The path to load, made absolute against the current folder. Throws UsageError
 // when there is no such file, it is a folder, or it is cut short.
 std::filesystem::path libraryPath(const std::filesystem::path& given);

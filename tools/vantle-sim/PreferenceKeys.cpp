@@ -3,57 +3,46 @@
 #include <cstdio>
 
 namespace vantlesim {
+namespace {
 
-const std::vector<PreferenceKey>& preferenceKeys() {
-  static const std::vector<PreferenceKey> keys = {
-      {"toggleVantle", KeyType::Bool, "NO", "the library does nothing until YES"},
-      {"alertPercentage", KeyType::Int, "20", "the prompt shows when the battery reaches it; 0 to 100"},
-      {"vantleInterfaceStyle", KeyType::Int, "0", "0 banner, 1 capsule; any other shows no prompt view"},
-      {"vantleInterfaceAppearance", KeyType::Text, "vantleLight", "vantleLight or vantleDark"},
-      {"toggleHaptic", KeyType::Bool, "YES", "a haptic tap with each button"},
-      {"vantleHapticStrength", KeyType::Int, "0", "0 light, 1 medium, 2 heavy; any other plays none"},
-      {"toggleQuickAction", KeyType::Bool, "YES", "a tap on the battery icon opens the Low Power Mode sheet"},
-      {"toggleColourScheme", KeyType::Bool, "NO", "YES uses the colours below in place of the appearance's"},
-      {"backgroundChroma", KeyType::Colour, "FFFFFF", "the prompt's background"},
-      {"fontChroma", KeyType::Colour, "FFFFFF", "the title"},
-      {"iconChroma", KeyType::Colour, "FFFFFF", "the button icons"},
-      {"disableChroma", KeyType::Colour, "FFFFFF", "the dismiss button"},
-      {"enableChroma", KeyType::Colour, "FFFFFF", "the enable button"},
-      {"bodyChroma", KeyType::Colour, "FFFFFF", "the battery's body"},
-      {"pinChroma", KeyType::Colour, "FFFFFF", "the battery's pin"},
-      {"containerChroma", KeyType::Colour, "FFFFFF", "the banner's inner container"},
-  };
-  return keys;
+// The table's words for people, without the docs' code marks.
+std::string plain(const char* text) {
+  std::string out;
+  for (const char* c = text; *c != '\0'; ++c)
+    if (*c != '`') out += *c;
+  return out;
 }
+
+}  // namespace
 
 const PreferenceKey* findPreferenceKey(const std::string& name) {
-  for (const PreferenceKey& key : preferenceKeys())
-    if (name == key.name) return &key;
-  return nullptr;
+  // A name holding a NUL is no key.
+  if (name.find('\0') != std::string::npos) return nullptr;
+  return vantle::preferences::findKey(name.c_str());
 }
 
-const char* typeName(KeyType type) {
-  switch (type) {
-    case KeyType::Bool: return "bool";
-    case KeyType::Int: return "integer";
-    case KeyType::Text: return "text";
-    case KeyType::Colour: return "colour";
+const char* typeName(KeyKind kind) {
+  switch (kind) {
+    case KeyKind::Switch: return "bool";
+    case KeyKind::Number: return "integer";
+    case KeyKind::Text: return "text";
+    case KeyKind::Colour: return "colour";
   }
   return "";
 }
 
 std::string preferenceKeysHelp() {
   std::string text = "Preference keys (--set KEY=VALUE, or in --prefs):";
-  for (const PreferenceKey& key : preferenceKeys()) {
+  for (const PreferenceKey* key : vantle::preferences::kKeys) {
     char line[256];
-    std::snprintf(line, sizeof line, "\n  %-26s %-8s default %-12s %s", key.name, typeName(key.type), key.fallback,
-                  key.meaning);
+    std::snprintf(line, sizeof line, "\n  %-26s %-8s default %-12s %s", key->name, typeName(key->kind), key->fallback,
+                  plain(key->meaning).c_str());
     text += line;
   }
   text +=
       "\n  bool: YES, NO, true, false, 1 or 0. colour: RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA."
-      "\n  The device refuses a preferences file over 1 MiB, nested deeper than 64 levels or holding more than "
-      "100000 values.";
+      "\n  The simulated device refuses a preferences file over 1 MiB, nested deeper than 64 levels or holding more "
+      "than 100000 values: its own guard against hostile files, not a limit a phone is known to have.";
   return text;
 }
 

@@ -1,23 +1,19 @@
 #pragma once
-// The library's preference keys: each one's type, the default the library uses
-// when it is missing, and what its values do.
+// The library's preference keys as the tool shows them: the library's own table
+// (settings/PreferenceKeys.hpp), looked up by name, with each kind's word.
 #include <string>
-#include <vector>
+
+#include "settings/PreferenceKeys.hpp"
 
 namespace vantlesim {
 
-enum class KeyType { Bool, Int, Text, Colour };
+using PreferenceKey = vantle::preferences::Key;
+using KeyKind = vantle::preferences::Kind;
 
-struct PreferenceKey {
-  const char* name;
-  KeyType type;
-  const char* fallback;  // as the library reads it when the key is missing
-  const char* meaning;
-};
-
-const std::vector<PreferenceKey>& preferenceKeys();
 const PreferenceKey* findPreferenceKey(const std::string& name);
-const char* typeName(KeyType type);
+
+// "bool", "integer", "text" or "colour".
+const char* typeName(KeyKind kind);
 
 // The keys as a table for run --help.
 std::string preferenceKeysHelp();

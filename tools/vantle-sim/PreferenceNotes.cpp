@@ -6,65 +6,59 @@
 namespace vantlesim {
 namespace {
 
-using sim::kit::PreferenceValue;
+using sim::preferences::PreferenceValue;
 
 std::string describe(const PreferenceValue& value) {
   if (const bool* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
-  if (const auto* integer = std::get_if<sim::kit::PreferenceInteger>(&value))
+  if (const auto* integer = std::get_if<sim::preferences::PreferenceInteger>(&value))
     return (integer->negative ? "-" : "") + std::to_string(integer->magnitude);
   if (const double* real = std::get_if<double>(&value)) return "the real number " + std::to_string(*real);
   if (const auto* text = std::get_if<std::string>(&value)) return "'" + shown(*text) + "'";
-  switch (std::get<sim::kit::OpaqueValue>(value).kind) {
-    case sim::kit::OpaqueValue::Kind::Data: return "data";
-    case sim::kit::OpaqueValue::Kind::Date: return "a date";
-    case sim::kit::OpaqueValue::Kind::Array: return "an array";
-    case sim::kit::OpaqueValue::Kind::Dictionary: return "a dictionary";
-    case sim::kit::OpaqueValue::Kind::Uid: return "a UID";
+  switch (std::get<sim::preferences::OpaqueValue>(value).kind) {
+    case sim::preferences::OpaqueValue::Kind::Data: return "data";
+    case sim::preferences::OpaqueValue::Kind::Date: return "a date";
+    case sim::preferences::OpaqueValue::Kind::Array: return "an array";
+    case sim::preferences::OpaqueValue::Kind::Dictionary: return "a dictionary";
+    case sim::preferences::OpaqueValue::Kind::Uid: return "a UID";
   }
   return "a value";
 }
 
-// The value as the library's kit reads it, or nothing when the kit falls back.
-std::optional<bool> asBool(const PreferenceValue& value) {
-  if (const bool* flag = std::get_if<bool>(&value)) return *flag;
-  if (const auto* integer = std::get_if<sim::kit::PreferenceInteger>(&value)) return integer->magnitude != 0;
-  if (const auto* text = std::get_if<std::string>(&value)) return sim::kit::parseBool(*text);
-  return std::nullopt;
+std::string choicesText(const PreferenceKey& key) {
+  std::string text;
+  for (std::size_t i = 0; i < key.choiceCount; ++i)
+    text += (i == 0 ? "" : i + 1 == key.choiceCount ? " nor " : ", ") + std::string(key.choices[i]);
+  return text;
 }
 
-std::optional<std::int32_t> asInt(const PreferenceValue& value) {
-  if (const auto* integer = std::get_if<sim::kit::PreferenceInteger>(&value)) return sim::kit::toInt32(*integer);
-  if (const auto* text = std::get_if<std::string>(&value)) return sim::kit::parseInt(*text);
-  return std::nullopt;
-}
-
+// What the kit reads `value` as, by the kit's own rule, and what the library then
+// does with it; nothing when that is what a person would expect.
 std::optional<std::string> noteFor(const PreferenceKey& key, const PreferenceValue& value) {
   const std::string name = key.name;
+  const tskit::StoredForm stored = sim::preferences::storedFormOf(value);
   const std::string fallback = std::string("; the library uses the default ") + key.fallback;
-  switch (key.type) {
-    case KeyType::Bool:
-      if (!asBool(value)) return name + " " + describe(value) + " is not a bool" + fallback;
-      return std::nullopt;
-    case KeyType::Int: {
-      auto number = asInt(value);
-      if (!number) return name + " " + describe(value) + " is not a whole number within 32 bits" + fallback;
-      if (name == "alertPercentage" && (*number < 0 || *number > 100))
-        return name + " " + std::to_string(*number) + " is never reached: the prompt never shows";
-      if (name == "vantleInterfaceStyle" && *number != 0 && *number != 1)
-        return name + " " + std::to_string(*number) + " shows no prompt view (0 is the banner, 1 the capsule)";
-      if (name == "vantleHapticStrength" && (*number < 0 || *number > 2))
-        return name + " " + std::to_string(*number) + " plays no haptic (0 light, 1 medium, 2 heavy)";
+  switch (key.kind) {
+    case KeyKind::Switch: {
+      bool flag = false;
+      if (!tskit::switchOf(stored, &flag)) return name + " " + describe(value) + " is not a bool" + fallback;
       return std::nullopt;
     }
-    case KeyType::Text: {
-      const auto* text = std::get_if<std::string>(&value);
-      if (text != nullptr && (*text == "vantleLight" || *text == "vantleDark")) return std::nullopt;
-      return name + " " + describe(value) +
-             " is neither vantleLight nor vantleDark: the prompt takes neither look's colours";
+    case KeyKind::Number: {
+      std::int32_t number = 0;
+      if (!tskit::numberOf(stored, &number))
+        return name + " " + describe(value) + " is not a whole number within 32 bits" + fallback;
+      if (!vantle::preferences::actsOn(key, number)) return name + " " + std::to_string(number) + " " + key.otherwise;
+      return std::nullopt;
     }
-    case KeyType::Colour: {
+    case KeyKind::Text: {
       const auto* text = std::get_if<std::string>(&value);
-      if (text != nullptr && sim::kit::parseColour(*text)) return std::nullopt;
+      for (std::size_t i = 0; text != nullptr && i < key.choiceCount; ++i)
+        if (*text == key.choices[i]) return std::nullopt;
+      return name + " " + describe(value) + " is neither " + choicesText(key) + ": " + key.otherwise;
+    }
+    case KeyKind::Colour: {
+      tskit::Rgba colour;
+      if (tskit::colourOf(stored, &colour)) return std::nullopt;
       return name + " " + describe(value) +
              " is not a colour (RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA): the library draws it white";
     }
@@ -74,7 +68,7 @@ std::optional<std::string> noteFor(const PreferenceKey& key, const PreferenceVal
 
 }  // namespace
 
-std::vector<std::string> preferenceNotes(const sim::kit::Preferences& entries) {
+std::vector<std::string> preferenceNotes(const sim::preferences::Preferences& entries) {
   std::vector<std::string> notes;
   for (const auto& [name, value] : entries) {
     const PreferenceKey* key = findPreferenceKey(name);

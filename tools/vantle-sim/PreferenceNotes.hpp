@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 
 namespace vantlesim {
 
-std::vector<std::string> preferenceNotes(const sim::kit::Preferences& entries);
+std::vector<std::string> preferenceNotes(const sim::preferences::Preferences& entries);
 
 }  // namespace vantlesim

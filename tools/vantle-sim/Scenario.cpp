@@ -6,9 +6,9 @@
 #include <regex>
 
 #include "objc/objc.hpp"
-#include "sim/springboard/Launch.hpp"
 #include "tools/vantle-sim/Actions.hpp"
-#include "tools/vantle-sim/Boot.hpp"
+#include "tools/vantle-sim/BatteryStates.hpp"
+#include "tools/vantle-sim/HomeScreen.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/Library.hpp"
 #include "tools/vantle-sim/Recording.hpp"
@@ -67,19 +67,6 @@ std::pair<double, double> parseBatteryWalk(const std::string& text) {
   return {from, to};
 }
 
-sim::battery::State parseBatteryState(const std::string& text) {
-  if (text == "unplugged") return sim::battery::State::Unplugged;
-  if (text == "charging") return sim::battery::State::Charging;
-  if (text == "full") return sim::battery::State::Full;
-  throw UsageError("--state takes unplugged, charging or full, got '" + shown(text) + "'");
-}
-
-std::filesystem::path defaultLibrary() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return self.parent_path() / "Vantle.so";
-}
-
 void runScenario(const RunOptions& options) {
   validate(options);
   const std::filesystem::path library = libraryPath(options.library);
@@ -92,51 +79,42 @@ void runScenario(const RunOptions& options) {
   if (options.state == sim::battery::State::Full && options.fromPercent < 100)
     note("--state full below 100%: on a phone a full battery is at 100%");
 
-  sim::ProcessConfig config;
-  config.executablePath = options.executablePath;
-  config.device = options.device;
-  config.lowPowerMode = options.lowPowerMode;
-  if (options.root) {
-    std::filesystem::create_directories(*options.root);
-    config.root = *options.root;
-  }
-  sim::Process& process = bootDevice(config);
-  if (preferences.xml) installPreferences(process.root(), *preferences.xml);
-
   // The walk starts where it starts, in the state asked for, with one line.
   std::vector<double> levels = walk(options.fromPercent, options.toPercent);
-  sim::battery::setState(options.state);
-  sim::battery::setLevel(static_cast<float>(levels.front() / 100.0));
+  HomeScreenStart start;
+  start.config.executablePath = options.executablePath;
+  start.config.device = options.device;
+  start.config.lowPowerMode = options.lowPowerMode;
+  if (options.root) {
+    std::filesystem::create_directories(*options.root);
+    start.config.root = *options.root;
+  }
+  start.preferences = preferences.xml;
+  start.state = options.state;
+  start.levelPercent = levels.front();
+  start.library = library;
 
-  // What the scenario does when it sees an event; set up once the library is in.
-  std::function<void(const sim::Event&)> react;
-  printTimeline(process, stdout, [&react](const sim::Event& event) {
-    if (react) react(event);
-  });
-
-  holdTimeline();
-  process.record("battery", sim::battery::percentText(sim::battery::level()) + " " +
-                                sim::battery::stateName(sim::battery::state()));
-  loadVantleLibrary(library);
-  releaseTimeline();
   Actions actions(library);
-  sim::Clock& clock = process.clock();
-  double walkEnd = kMinutesPerPercent * static_cast<double>(levels.size() - 1);
-
+  const double walkEnd = kMinutesPerPercent * static_cast<double>(levels.size() - 1);
   // Taps begin a second after the prompt first shows, or after the walk.
   bool tapsScheduled = false;
   double lastAction = walkEnd;
-  auto scheduleTaps = [&](double start) {
+  auto scheduleTaps = [&](double begin) {
     if (tapsScheduled) return;
     tapsScheduled = true;
-    double at = start;
+    sim::Clock& clock = sim::Process::current().clock();
+    double at = begin;
     for (const std::string& tap : options.taps) {
       at += kTapGap;
       clock.schedule(at - clock.now(), [&actions, tap] { actions.perform(tap); });
     }
     lastAction = std::max(lastAction, at);
   };
-  react = [&](const sim::Event& event) {
+  // What the scenario does when it sees an event, once the library is in.
+  bool reacting = false;
+  auto react = [&](const sim::Event& event) {
+    if (!reacting) return;
+    sim::Clock& clock = sim::Process::current().clock();
     if (event.kind == "post" && event.detail == "VantlePresented") {
       scheduleTaps(event.time);
       if (shots.enabled()) clock.schedule(kSettle, [&shots] { shots.take("prompt-shown"); });
@@ -144,7 +122,19 @@ void runScenario(const RunOptions& options) {
     if (event.kind == "present" && shots.enabled()) clock.schedule(kSettle, [&shots] { shots.take("sheet-shown"); });
   };
 
-  sim::launchApplication();
+  HomeScreenSteps steps;
+  steps.batterySet = [&react](sim::Process& process) {
+    printTimeline(process, stdout, react);
+    holdTimeline();
+    process.record("battery", sim::battery::percentText(sim::battery::level()) + " " +
+                                  sim::battery::stateName(sim::battery::state()));
+  };
+  steps.libraryLoaded = [&reacting](sim::Process&) {
+    releaseTimeline();
+    reacting = true;
+  };
+  sim::Process& process = startHomeScreen(start, steps);
+  sim::Clock& clock = process.clock();
   recording.start(clock);
   for (size_t i = 1; i < levels.size(); ++i) {
     double level = levels[i];
@@ -160,7 +150,7 @@ void runScenario(const RunOptions& options) {
     recording.advance(clock, 0.05);
   }
   if (shots.enabled()) shots.take("end");
-  react = nullptr;
+  reacting = false;
   if (shots.failure()) throw RunFailure(*shots.failure());
   recording.finish(clock);
 }

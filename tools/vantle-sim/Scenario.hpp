@@ -8,7 +8,7 @@
 
 #include "sim/process/Process.hpp"
 #include "sim/uikit/Battery.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 
 namespace vantlesim {
 
@@ -32,13 +32,9 @@ const std::vector<std::string>& tapActions();
 
 // "25:15" into {25, 15}; throws UsageError outside 0 to 100 or when malformed.
 std::pair<double, double> parseBatteryWalk(const std::string& text);
-sim::battery::State parseBatteryState(const std::string& text);
 
 // Checks the options, then runs the scenario, printing the timeline to stdout.
 // Throws UsageError for bad input found before anything was written.
 void runScenario(const RunOptions& options);
-
-// The library built beside this program.
-std::filesystem::path defaultLibrary();
 
 }  // namespace vantlesim

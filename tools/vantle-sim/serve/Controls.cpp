@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
 #include "tools/vantle-sim/serve/PaneLayout.hpp"
@@ -12,28 +12,25 @@
 namespace vantlesim::serve {
 namespace {
 
-// The page's control for one of the library's keys, with the key's own default
-// and what the pane offers for it: its choices, or a whole number in its
-// slider's range (0 to 100 without one).
+// The page's control for one of the library's keys, with the key's own kind,
+// default and range, and the pane's words for it: its label, group and the
+// titles of its choices.
 Setting settingFor(const PreferenceKey& key) {
   const PaneEntry* pane = paneEntry(key.name);
-  Setting setting{key.name, SettingType::Switch, key.fallback, {}, 0, 100, key.name, "", "", {}};
+  Setting setting{key.name, SettingType::Switch, key.fallback, {}, key.low, key.high, key.name, "", "", {}};
+  setting.readEachDrawing = key.readAt == vantle::preferences::ReadAt::EachDrawing;
   if (pane != nullptr) {
     setting.choices = pane->values;
     setting.titles = pane->titles;
     setting.label = pane->label.empty() ? key.name : pane->label;
     setting.group = pane->group;
     setting.footer = pane->footer;
-    if (pane->slider) {
-      setting.low = pane->low;
-      setting.high = pane->high;
-    }
   }
-  switch (key.type) {
-    case KeyType::Bool: setting.type = SettingType::Switch; break;
-    case KeyType::Colour: setting.type = SettingType::Colour; break;
-    case KeyType::Int:
-    case KeyType::Text: setting.type = setting.choices.empty() ? SettingType::Number : SettingType::Choice; break;
+  switch (key.kind) {
+    case KeyKind::Switch: setting.type = SettingType::Switch; break;
+    case KeyKind::Colour: setting.type = SettingType::Colour; break;
+    case KeyKind::Number:
+    case KeyKind::Text: setting.type = setting.choices.empty() ? SettingType::Number : SettingType::Choice; break;
   }
   return setting;
 }
@@ -68,7 +65,7 @@ std::optional<std::string> decode(const std::string& text) {
 const std::vector<Setting>& settingsTable() {
   static const std::vector<Setting> table = [] {
     std::vector<Setting> settings;
-    for (const PreferenceKey& key : preferenceKeys()) settings.push_back(settingFor(key));
+    for (const PreferenceKey* key : vantle::preferences::kKeys) settings.push_back(settingFor(*key));
     // The pane's order; a key it does not list goes last.
     auto place = [](const Setting& setting) {
       const auto& entries = paneEntries();
@@ -92,7 +89,7 @@ const Setting* findSetting(const std::string& key) {
 Checked checkSetting(const Setting& setting, const std::string& text) {
   switch (setting.type) {
     case SettingType::Switch:
-      if (auto on = sim::kit::parseBool(text)) return {*on ? "YES" : "NO", {}};
+      if (auto on = sim::preferences::parseBool(text)) return {*on ? "YES" : "NO", {}};
       return {std::nullopt, setting.key + " takes YES or NO, got '" + shown(text) + "'"};
     case SettingType::Choice:
       for (const std::string& choice : setting.choices)
@@ -103,12 +100,12 @@ Checked checkSetting(const Setting& setting, const std::string& text) {
         return {std::nullopt, setting.key + " takes one of " + allowed + ", got '" + shown(text) + "'"};
       }
     case SettingType::Number:
-      if (auto number = sim::kit::parseInt(text); number && *number >= setting.low && *number <= setting.high)
+      if (auto number = sim::preferences::parseInt(text); number && *number >= setting.low && *number <= setting.high)
         return {std::to_string(*number), {}};
       return {std::nullopt, setting.key + " takes a whole number from " + std::to_string(setting.low) + " to " +
                                 std::to_string(setting.high) + ", got '" + shown(text) + "'"};
     case SettingType::Colour:
-      if (sim::kit::parseColour(text)) return {text, {}};
+      if (sim::preferences::parseColour(text)) return {text, {}};
       return {std::nullopt,
               setting.key + " takes a colour RRGGBB, #RRGGBB, #RRGGBBAA or #RRGGBB:ALPHA, got '" + shown(text) + "'"};
   }

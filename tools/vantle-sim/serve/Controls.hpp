@@ -22,14 +22,15 @@ struct Setting {
   // each choice's title.
   std::string label, group, footer;
   std::vector<std::string> titles;
-  // Colours are read each time the library needs one; the rest once, when the
+  // Read by the library each time it draws (the colours), or once, when the
   // home screen starts.
-  bool liveColour() const { return type == SettingType::Colour; }
+  bool readEachDrawing = false;
+  bool liveColour() const { return readEachDrawing; }
 };
 
-// The sixteen settings, with the keys, types and defaults the library reads
-// (the command's own key table), each with the choices or range, labels and
-// groups of the Settings pane (PaneLayout.hpp), in the pane's order.
+// The settings, with the keys, kinds, defaults and ranges of the library's own
+// table, each with the choices, labels and groups of the Settings pane
+// (PaneLayout.hpp), in the pane's order.
 const std::vector<Setting>& settingsTable();
 const Setting* findSetting(const std::string& key);
 

@@ -15,13 +15,12 @@
 #include <vector>
 
 #include "sim/render/Screen.hpp"
-#include "sim/springboard/Launch.hpp"
 #include "sim/uikit/Animation.hpp"
 #include "sim/uikit/Touch.hpp"
 #include "sim/uikit/ViewState.hpp"
-#include "tools/vantle-sim/IosVersion.hpp"
-#include "tools/vantle-sim/Library.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/BatteryStates.hpp"
+#include "tools/vantle-sim/HomeScreen.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/Timeline.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
@@ -82,33 +81,34 @@ class Device {
   void liven() { livelyUntil_ = process().clock().now() + kLively; }
 
   bool boot() {
-    sim::ProcessConfig config;
-    config.device = options_.device;
-    config.lowPowerMode = options_.lowPowerMode;
-    config.ios = &chosenIosVersion();
-    sim::Process& booted = sim::Process::boot(config);
-    // A signal to the server's whole group reaches this process too.
-    cleanup::registerPath(booted.root());
-    writeMessage(out_, MessageKind::Root, booted.root().string());
-    installPreferences(booted.root(), readFile(options_.preferences));
-    booted.events().setListener([this](const sim::Event& event) {
-      const double time = event.time;
-      writeMessage(out_, MessageKind::Event, &time, sizeof time, event.line().data(), event.line().size());
-      liven();
-      wholeNext_ = true;
-    });
-    recordInstalls();
-    sim::battery::setState(options_.state);
-    sim::battery::setLevel(static_cast<float>(options_.levelPercent / 100.0));
+    HomeScreenStart start;
+    start.config.device = options_.device;
+    start.config.lowPowerMode = options_.lowPowerMode;
+    start.preferences = readFile(options_.preferences);
+    start.state = options_.state;
+    start.levelPercent = options_.levelPercent;
+    start.library = options_.library;
+    HomeScreenSteps steps;
+    steps.booted = [this](sim::Process& booted) {
+      // A signal to the server's whole group reaches this process too, and the
+      // temporary root is removed then.
+      writeMessage(out_, MessageKind::Root, booted.root().string());
+      booted.events().setListener([this](const sim::Event& event) {
+        const double time = event.time;
+        writeMessage(out_, MessageKind::Event, &time, sizeof time, event.line().data(), event.line().size());
+        liven();
+        wholeNext_ = true;
+      });
+      recordInstalls();
+    };
     // Checked as `run` checks it.
     try {
-      loadVantleLibrary(libraryPath(options_.library));
+      startHomeScreen(start, steps);
     } catch (const UsageError& e) {
-      booted.record("error", e.what());
+      process().record("error", e.what());
       writeMessage(out_, MessageKind::Failed, e.what());
       return false;
     }
-    sim::launchApplication();
     writeMessage(out_, MessageKind::Ready, std::string());
     return true;
   }
@@ -194,9 +194,7 @@ class Device {
       if (double percent; command == "level" && words >> percent) {
         sim::battery::setLevel(static_cast<float>(percent / 100.0));
       } else if (std::string name; command == "state" && words >> name) {
-        if (name == "unplugged") sim::battery::setState(sim::battery::State::Unplugged);
-        if (name == "charging") sim::battery::setState(sim::battery::State::Charging);
-        if (name == "full") sim::battery::setState(sim::battery::State::Full);
+        if (auto state = batteryStateNamed(name)) sim::battery::setState(*state);
       } else if (std::string value; command == "lpm" && words >> value) {
         process().setLowPowerMode(value == "on");
       } else if (double x, y; (command == "down" || command == "up") && words >> x >> y) {

@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "tools/vantle-sim/Architecture.hpp"
+#include "tools/vantle-sim/BatteryStates.hpp"
 #include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/Library.hpp"
-#include "tools/vantle-sim/Scenario.hpp"
 #include "tools/vantle-sim/TempCleanup.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 #include "tools/vantle-sim/serve/Controls.hpp"

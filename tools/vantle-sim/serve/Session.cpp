@@ -7,11 +7,12 @@
 #include <stdexcept>
 
 #include "tools/vantle-sim/Architecture.hpp"
+#include "tools/vantle-sim/BatteryStates.hpp"
 #include "tools/vantle-sim/IosVersion.hpp"
 #include "tools/vantle-sim/AtomicFile.hpp"
 #include "tools/vantle-sim/Devices.hpp"
 #include "tools/vantle-sim/Echo.hpp"
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 #include "tools/vantle-sim/UsageError.hpp"
 #include "tools/vantle-sim/serve/Controls.hpp"
 #include "tools/vantle-sim/serve/Json.hpp"
@@ -264,8 +265,8 @@ void Session::set(const std::string& form, Done done) {
       level = *percent;
       commands.push_back("level " + number(level));
     } else if (name == "battery") {
-      if (value != "unplugged" && value != "charging" && value != "full")
-        return done(bad("battery takes unplugged, charging or full, got '" + shown(value) + "'"));
+      if (!batteryStateNamed(value))
+        return done(bad(std::string("battery takes ") + kBatteryStateNames + ", got '" + shown(value) + "'"));
       state = value;
       commands.push_back("state " + value);
     } else if (name == "lpm") {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace sim::kit {
+namespace sim::preferences {
 
 // Longer keys are not read: finding a key costs time in the square of its length,
 // and no reader asks for anything near this long.
@@ -19,4 +19,4 @@ inline constexpr std::size_t kMaxKeyLength = 128;
 // Nothing for a node that is not a key, or a key longer than kMaxKeyLength.
 std::optional<std::string> keyText(plist_t key);
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

@@ -12,10 +12,10 @@
 #include "objc/objc.hpp"
 #include "sim/foundation/Foundation.hpp"
 #include "sim/foundation/PropertyList.hpp"
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 #include "sim/process/Process.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 namespace {
 
 PreferenceStore& store() {
@@ -61,38 +61,38 @@ std::string textOf(CFStringRef string) {
 }
 
 }  // namespace
-}  // namespace sim::kit
+}  // namespace sim::preferences
 
 extern "C" {
 
 Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
-  auto& values = sim::kit::readValues();
+  auto& values = sim::preferences::readValues();
   std::lock_guard lock(values.mutex);
-  const auto found = values.byIdentifier.find(sim::kit::textOf(applicationID));
+  const auto found = values.byIdentifier.find(sim::preferences::textOf(applicationID));
   if (found != values.byIdentifier.end()) values.byIdentifier.erase(found);
   return 1;
 }
 
 CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID) {
-  const std::string identifier = sim::kit::textOf(applicationID);
-  const std::string name = sim::kit::textOf(key);
-  std::optional<sim::kit::PreferenceValue> value;
+  const std::string identifier = sim::preferences::textOf(applicationID);
+  const std::string name = sim::preferences::textOf(key);
+  std::optional<sim::preferences::PreferenceValue> value;
   {
-    auto& values = sim::kit::readValues();
+    auto& values = sim::preferences::readValues();
     std::lock_guard lock(values.mutex);
     auto& read = values.byIdentifier[identifier];
     auto known = read.find(name);
-    if (known == read.end()) known = read.emplace(name, sim::kit::store().readObject(identifier, name)).first;
+    if (known == read.end()) known = read.emplace(name, sim::preferences::store().readObject(identifier, name)).first;
     value = known->second;
   }
-  return value ? sim::kit::objectFor(*value) : nullptr;
+  return value ? sim::preferences::objectFor(*value) : nullptr;
 }
 
 }  // extern "C"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 // How often a preferences file has been decoded (for benchmarks and tests).
 std::uint64_t preferenceLoads() { return store().loadCount(); }
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

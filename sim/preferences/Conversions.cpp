@@ -1,4 +1,4 @@
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 
 #include <plist/plist.h>
 
@@ -6,11 +6,12 @@
 #include <limits>
 #include <memory>
 
-#include "sim/kit/PlistKey.hpp"
-#include "sim/kit/PlistLimits.hpp"
+#include "sim/preferences/PlistKey.hpp"
+#include "sim/preferences/PlistLimits.hpp"
+#include "sim/foundation/PropertyList.hpp"
 #include "tessavinkit/Conversions.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 std::optional<bool> parseBool(std::string_view text) {
   bool value = false;
@@ -30,14 +31,27 @@ std::optional<Rgba> parseColour(std::string_view text) {
   return Rgba{colour.red, colour.green, colour.blue, colour.alpha};
 }
 
-std::optional<std::int32_t> toInt32(const PreferenceInteger& integer) {
-  constexpr std::uint64_t maxPositive = std::numeric_limits<std::int32_t>::max();
-  if (!integer.negative) {
-    if (integer.magnitude > maxPositive) return std::nullopt;
-    return static_cast<std::int32_t>(integer.magnitude);
+tskit::StoredForm storedFormOf(const PreferenceValue& value) {
+  tskit::StoredForm stored;
+  if (const bool* flag = std::get_if<bool>(&value)) {
+    stored.kind = tskit::StoredForm::Kind::Boolean;
+    stored.flag = *flag;
+  } else if (const auto* integer = std::get_if<PreferenceInteger>(&value)) {
+    stored.kind = tskit::StoredForm::Kind::Integer;
+    NumberContent content{NumberContent::Kind::Integer, false, integer->negative, integer->magnitude, 0};
+    stored.whole = int64Value(content, &stored.number);
+  } else if (const double* real = std::get_if<double>(&value)) {
+    stored.kind = tskit::StoredForm::Kind::Real;
+    NumberContent content{NumberContent::Kind::Real, false, false, 0, *real};
+    stored.whole = int64Value(content, &stored.number);
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    stored.kind = tskit::StoredForm::Kind::Text;
+    stored.text = text->data();
+    stored.length = text->size();
+  } else {
+    stored.kind = tskit::StoredForm::Kind::Other;
   }
-  if (integer.magnitude > maxPositive + 1) return std::nullopt;
-  return static_cast<std::int32_t>(-static_cast<std::int64_t>(integer.magnitude));
+  return stored;
 }
 
 namespace {
@@ -130,4 +144,4 @@ DecodedPreferences decodePreferences(std::string_view bytes) {
   return {std::move(entries), {}};
 }
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

@@ -1,4 +1,4 @@
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 
 #include "sim/process/Diagnostics.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 namespace {
 
@@ -216,40 +216,9 @@ std::optional<PreferenceValue> PreferenceStore::readObject(std::string_view iden
   return value->second;
 }
 
-bool PreferenceStore::readBool(std::string_view identifier, std::string_view key, bool fallback) const {
-  const auto value = readObject(identifier, key);
-  if (!value) return fallback;
-  if (const bool* flag = std::get_if<bool>(&*value)) return *flag;
-  if (const auto* integer = std::get_if<PreferenceInteger>(&*value)) return integer->magnitude != 0;
-  if (const auto* text = std::get_if<std::string>(&*value)) return parseBool(*text).value_or(fallback);
-  return fallback;
-}
-
-std::int32_t PreferenceStore::readInt(std::string_view identifier, std::string_view key, std::int32_t fallback) const {
-  const auto value = readObject(identifier, key);
-  if (!value) return fallback;
-  if (const auto* integer = std::get_if<PreferenceInteger>(&*value)) return toInt32(*integer).value_or(fallback);
-  if (const auto* text = std::get_if<std::string>(&*value)) return parseInt(*text).value_or(fallback);
-  return fallback;
-}
-
-std::optional<std::string> PreferenceStore::readString(std::string_view identifier, std::string_view key) const {
-  auto value = readObject(identifier, key);
-  if (!value) return std::nullopt;
-  if (auto* text = std::get_if<std::string>(&*value)) return std::move(*text);
-  return std::nullopt;
-}
-
-Rgba PreferenceStore::readColour(std::string_view identifier, std::string_view key, std::string_view defaultText) const {
-  if (const auto text = readString(identifier, key)) {
-    if (const auto colour = parseColour(*text)) return *colour;
-  }
-  return parseColour(defaultText).value_or(Rgba{1, 1, 1, 1});
-}
-
 std::uint64_t PreferenceStore::loadCount() const {
   std::lock_guard lock(cache_->mutex);
   return cache_->loads;
 }
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim::kit {
+namespace sim::preferences {
 
 struct PlistLimits {
   // Containers inside containers: the root dictionary is depth 1.
@@ -37,4 +37,4 @@ struct PlistLimits {
 // unusable, and text that is not XML, are left for the parser to refuse.
 std::optional<std::string> exceedsPlistLimits(std::string_view bytes);
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

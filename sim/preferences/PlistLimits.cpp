@@ -1,10 +1,10 @@
-#include "sim/kit/PlistLimits.hpp"
+#include "sim/preferences/PlistLimits.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-namespace sim::kit {
+namespace sim::preferences {
 namespace {
 
 constexpr std::string_view kBinaryMagic = "bplist00";
@@ -252,4 +252,4 @@ std::optional<std::string> exceedsPlistLimits(std::string_view bytes) {
   return checkXml(bytes);
 }
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

@@ -1,5 +1,6 @@
 #pragma once
-// The simulated device's preferences, as the maker's preference kit reads them:
+// The simulated device's preference files, the storage beneath the platform's
+// preferences API:
 // <root>/var/mobile/Library/Preferences/<identifier>.plist, XML or binary.
 //
 // Every read answers from a cache of the decoded file, after one lstat() to see
@@ -10,9 +11,9 @@
 // in the same tick as the write before it (file systems stamp times from a coarse
 // clock, a few milliseconds); the next change after it is seen.
 //
-// Nothing stored, a broken file and a value of the wrong kind all give the caller's
-// default. A file beyond PlistLimits (too deep, too many values or bytes once
-// its shared references are expanded) is a broken file.
+// Nothing stored and a broken file both read as nothing. A file beyond
+// PlistLimits (too deep, too many values or bytes once its shared references
+// are expanded) is a broken file.
 // A broken file is noted in sim::diagnostics() once, until it changes.
 // Reads are safe from several threads.
 
@@ -23,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "sim/kit/Conversions.hpp"
+#include "sim/preferences/Conversions.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 class PreferenceStore {
  public:
@@ -43,18 +44,9 @@ class PreferenceStore {
   // preferences folder.
   std::optional<std::filesystem::path> fileFor(std::string_view identifier) const;
 
-  // A boolean; an integer (non-zero is true); or the text of parseBool().
-  bool readBool(std::string_view identifier, std::string_view key, bool fallback) const;
-  // An integer within int32_t; or the text of parseInt(). Reals are refused: a real
-  // where an integer belongs is a mistake, and rounding it would hide that.
-  std::int32_t readInt(std::string_view identifier, std::string_view key, std::int32_t fallback) const;
-  // A string value only.
-  std::optional<std::string> readString(std::string_view identifier, std::string_view key) const;
-  // Any value, whatever its kind.
+  // The value stored under `key`, whatever its kind. Reading it as a switch, a
+  // number or a colour is the kit's one rule (tskit::switchOf() and the rest).
   std::optional<PreferenceValue> readObject(std::string_view identifier, std::string_view key) const;
-  // A string in a form parseColour() takes; else defaultText parsed the same way;
-  // else opaque white.
-  Rgba readColour(std::string_view identifier, std::string_view key, std::string_view defaultText) const;
 
   // How many times a file has been opened and decoded. Unchanged files are not.
   std::uint64_t loadCount() const;
@@ -65,4 +57,4 @@ class PreferenceStore {
   std::unique_ptr<Cache> cache_;
 };
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "Foundation/String.hpp"
+#include "UIKit/Color.hpp"
 #include "objc/objc.hpp"
+#include "settings/PreferenceKeys.hpp"
 
 // The snapshot, written only by SettingsChanged().
 extern BOOL enabled;
@@ -31,8 +33,14 @@ struct ViewSettings {
 void LoadViewSettings(ViewSettings& settings);
 
 // Appearance values the views test, by exact text equality.
-inline constexpr const char* kAppearanceLight = "vantleLight";
-inline constexpr const char* kAppearanceDark = "vantleDark";
+inline constexpr const char* kAppearanceLight = vantle::preferences::kAppearances[0];
+inline constexpr const char* kAppearanceDark = vantle::preferences::kAppearances[1];
 
 // Whether a module's appearance is exactly `value`.
 bool appearanceIs(const ViewSettings& settings, const char* value);
+
+// The colour stored under a colour key; else the key's default colour.
+UI::Color* readColour(const vantle::preferences::Key& key);
+
+// One haptic tap when haptics are on and the strength is one the library acts on.
+void playHaptic(bool on, int64_t strength);

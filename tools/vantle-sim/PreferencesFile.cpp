@@ -1,4 +1,4 @@
-#include "tools/vantle-sim/Settings.hpp"
+#include "tools/vantle-sim/PreferencesFile.hpp"
 
 #include <plist/plist.h>
 
@@ -9,9 +9,9 @@
 #include <system_error>
 #include <optional>
 
-#include "sim/kit/Conversions.hpp"
-#include "sim/kit/PlistLimits.hpp"
-#include "sim/kit/PreferenceStore.hpp"
+#include "sim/preferences/Conversions.hpp"
+#include "sim/preferences/PlistLimits.hpp"
+#include "sim/preferences/PreferenceStore.hpp"
 #include "tools/vantle-sim/AtomicFile.hpp"
 #include "tools/vantle-sim/Echo.hpp"
 #include "tools/vantle-sim/PreferenceKeys.hpp"
@@ -23,7 +23,7 @@ namespace {
 
 using Plist = std::unique_ptr<void, void (*)(plist_t)>;
 
-constexpr std::size_t kMaxFileSize = sim::kit::PreferenceStore::maxFileSize;
+constexpr std::size_t kMaxFileSize = sim::preferences::PreferenceStore::maxFileSize;
 
 // The bytes of `file`, named `what` in messages; nothing when it cannot be read.
 // Throws UsageError when it is larger than the device reads.
@@ -39,7 +39,7 @@ std::optional<std::string> readBytes(const std::filesystem::path& file, const st
 }
 
 void refuseBeyondLimits(const std::string& bytes, const std::string& what) {
-  if (auto beyond = sim::kit::exceedsPlistLimits(bytes)) throw UsageError(what + " is refused: " + *beyond);
+  if (auto beyond = sim::preferences::exceedsPlistLimits(bytes)) throw UsageError(what + " is refused: " + *beyond);
 }
 
 // A property list from `file`, named `what` in messages; its shape is checked
@@ -64,7 +64,7 @@ std::vector<std::string> notesOnKeptFile(const std::filesystem::path& file, cons
   const std::string defaults = "; the library uses its defaults";
   if (!bytes) return {"cannot read " + what + defaults};
   refuseBeyondLimits(*bytes, what);
-  sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(*bytes);
+  sim::preferences::DecodedPreferences decoded = sim::preferences::decodePreferences(*bytes);
   if (!decoded.entries) return {what + ": " + decoded.problem + defaults};
   return preferenceNotes(*decoded.entries);
 }
@@ -74,19 +74,19 @@ bool looksLikeWholeNumber(const std::string& text) {
   return digits < text.size() && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
-plist_t typedValue(const std::string& key, KeyType type, const std::string& text) {
-  switch (type) {
-    case KeyType::Bool:
-      if (auto value = sim::kit::parseBool(text)) return plist_new_bool(*value ? 1 : 0);
+plist_t typedValue(const std::string& key, KeyKind kind, const std::string& text) {
+  switch (kind) {
+    case KeyKind::Switch:
+      if (auto value = sim::preferences::parseBool(text)) return plist_new_bool(*value ? 1 : 0);
       throw UsageError("--set " + key + ": expected YES, NO, true, false, 1 or 0, got '" + shown(text) + "'");
-    case KeyType::Int:
-      if (auto value = sim::kit::parseInt(text))
+    case KeyKind::Number:
+      if (auto value = sim::preferences::parseInt(text))
         return plist_new_uint(static_cast<uint64_t>(static_cast<int64_t>(*value)));
       if (looksLikeWholeNumber(text))
         throw UsageError("--set " + key + ": " + shown(text) + " is out of range (-2147483648 to 2147483647)");
       throw UsageError("--set " + key + ": expected a whole number, got '" + shown(text) + "'");
-    case KeyType::Colour:  // a text the library cannot read is kept, and noted, as a file's would be
-    case KeyType::Text:
+    case KeyKind::Colour:  // a text the library cannot read is kept, and noted, as a file's would be
+    case KeyKind::Text:
       return plist_new_string(text.c_str());
   }
   return nullptr;
@@ -100,10 +100,10 @@ void apply(plist_t root, const std::string& assignment) {
   const PreferenceKey* known = findPreferenceKey(key);
   if (known == nullptr) {
     std::string names;
-    for (const PreferenceKey& each : preferenceKeys()) names += (names.empty() ? "" : ", ") + std::string(each.name);
+    for (const PreferenceKey* each : vantle::preferences::kKeys) names += (names.empty() ? "" : ", ") + std::string(each->name);
     throw UsageError("unknown preference key '" + shown(key) + "': known keys are " + names);
   }
-  plist_dict_set_item(root, key.c_str(), typedValue(key, known->type, assignment.substr(equals + 1)));
+  plist_dict_set_item(root, key.c_str(), typedValue(key, known->kind, assignment.substr(equals + 1)));
 }
 
 std::string toXml(plist_t root) {
@@ -117,19 +117,19 @@ std::string toXml(plist_t root) {
 
 // The device reads the file with the same limits; what it would refuse is an
 // error here, before the run.
-sim::kit::Preferences asTheDeviceReadsIt(const std::string& xml) {
+sim::preferences::Preferences asTheDeviceReadsIt(const std::string& xml) {
   if (xml.size() > kMaxFileSize)
     throw UsageError("the preferences come to " + std::to_string(xml.size()) +
-                     " bytes written out, over the device's limit of 1 MiB");
-  sim::kit::DecodedPreferences decoded = sim::kit::decodePreferences(xml);
-  if (!decoded.entries) throw UsageError("the device would refuse the preferences: " + decoded.problem);
+                     " bytes written out, over the simulated device's limit of 1 MiB");
+  sim::preferences::DecodedPreferences decoded = sim::preferences::decodePreferences(xml);
+  if (!decoded.entries) throw UsageError("the simulated device would refuse the preferences: " + decoded.problem);
   return std::move(*decoded.entries);
 }
 
 }  // namespace
 
 std::filesystem::path preferencesFile(const std::filesystem::path& root) {
-  return root / "var/mobile/Library/Preferences" / (std::string(kPreferencesIdentifier) + ".plist");
+  return root / "var/mobile/Library/Preferences" / (std::string(vantle::preferences::kDomain) + ".plist");
 }
 
 PreparedPreferences preparePreferences(const Preferences& preferences) {

@@ -10,8 +10,6 @@
 
 namespace vantlesim {
 
-inline constexpr const char* kPreferencesIdentifier = "com.tessavin.VantlePrefs";
-
 struct Preferences {
   std::optional<std::filesystem::path> file;
   std::vector<std::string> assignments;  // "KEY=VALUE"

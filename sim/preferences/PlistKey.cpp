@@ -1,6 +1,6 @@
-#include "sim/kit/PlistKey.hpp"
+#include "sim/preferences/PlistKey.hpp"
 
-namespace sim::kit {
+namespace sim::preferences {
 
 std::optional<std::string> keyText(plist_t key) {
   if (plist_get_node_type(key) != PLIST_KEY) return std::nullopt;
@@ -24,4 +24,4 @@ std::optional<std::string> keyText(plist_t key) {
   }
 }
 
-}  // namespace sim::kit
+}  // namespace sim::preferences

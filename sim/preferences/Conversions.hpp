@@ -10,13 +10,12 @@
 #include <string_view>
 #include <variant>
 
-namespace sim::kit {
+#include "sim/uikit/Rgba.hpp"
+#include "tessavinkit/Conversions.hpp"
 
-// A colour with components in 0..1.
-struct Rgba {
-  double r = 0, g = 0, b = 0, a = 0;
-  friend bool operator==(const Rgba&, const Rgba&) = default;
-};
+namespace sim::preferences {
+
+using Rgba = sim::Rgba;
 
 // The kit's own text conversions (tessavinkit/Conversions.hpp), for the
 // simulator's tools and checks: one implementation serves both sides.
@@ -54,7 +53,9 @@ struct DecodedPreferences {
 // beyond PlistLimits is refused, with the reason, before the parser sees it.
 DecodedPreferences decodePreferences(std::string_view bytes);
 
-// int32_t value of an integer, if it fits.
-std::optional<std::int32_t> toInt32(const PreferenceInteger& integer);
+// What the kit's reading rule (tskit::switchOf(), numberOf(), colourOf()) sees
+// of a stored value, numbers as the platform hands them out. A text is borrowed
+// from `value`, which must outlive the form.
+tskit::StoredForm storedFormOf(const PreferenceValue& value);
 
-}  // namespace sim::kit
+}  // namespace sim::preferences
