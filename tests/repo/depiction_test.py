@@ -71,8 +71,8 @@ def problems_in(depiction, exists):
     says whether an address names a file in the source."""
     found = []
 
-    def keys(where, thing, spec):
-        required, optional = spec
+    def keys(where, thing, shape):
+        required, optional = shape
         for key, kind in required.items():
             if key not in thing:
                 found.append(f"{where}: no {key}")
