@@ -19,7 +19,7 @@ namespace {
 
 const Rgba kRed = hex(0xFF3B30);
 const Rgba kGreen = hex(0x34C759);
-const Rgba kLightGray{2.0 / 3, 2.0 / 3, 2.0 / 3, 1};
+const Rgba kLightGray = testcolours::rounded(Rgba{2.0 / 3, 2.0 / 3, 2.0 / 3, 1});
 
 struct Look {
   const char* name;
@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PromptLook,
     ::testing::Values(
         Look{"BannerLight", Kind::Banner, "vantleLight", false, true, kBlack, kWhite, kRed, kGreen,
-             Rgba{0.9, 0.9, 0.92, 0.5}, kBlack},
+             testcolours::rounded(Rgba{0.9, 0.9, 0.92, 0.5}), kBlack},
         Look{"BannerDark", Kind::Banner, "vantleDark", false, false, kWhite, kWhite, kRed, kGreen,
-             Rgba{1, 1, 1, 0.2}, kWhite},
+             testcolours::rounded(Rgba{1, 1, 1, 0.2}), kWhite},
         // No font colour has been chosen yet: the labels keep the platform's default, black.
         Look{"BannerOther", Kind::Banner, "sepia", false, false, kBlack, kWhite, kRed, kGreen, std::nullopt,
              std::nullopt},
