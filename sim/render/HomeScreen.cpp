@@ -141,12 +141,7 @@ void paintHomeScreen(cairo_t* context, double width, double height) {
     if (cached) home = cairo_surface_reference(cached.get());
   }
   if (home == nullptr) return;
-  cairo_save(context);
-  cairo_identity_matrix(context);
-  cairo_set_source_surface(context, home, 0, 0);
-  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(context);
-  cairo_restore(context);
+  paintWholeTarget(context, home);
   cairo_surface_destroy(home);
 }
 

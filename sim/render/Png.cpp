@@ -64,6 +64,19 @@ cairo_status_t readBytes(void* closure, unsigned char* into, unsigned int length
   return CAIRO_STATUS_SUCCESS;
 }
 
+}  // namespace
+
+void paintWholeTarget(cairo_t* context, cairo_surface_t* surface) {
+  cairo_save(context);
+  cairo_identity_matrix(context);
+  cairo_set_source_surface(context, surface, 0, 0);
+  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(context);
+  cairo_restore(context);
+}
+
+namespace {
+
 // Cairo may decode to RGB24 (opaque files) or other formats; painting onto an
 // ARGB32 surface gives the one layout Image promises.
 SurfaceRef toArgb32(cairo_surface_t* decoded, int width, int height) {

@@ -40,4 +40,8 @@ using SurfaceRef = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 // null when the image's size and pixel count disagree.
 SurfaceRef makeSurface(const Image& image);
 
+// Covers the context's whole target with `surface`, pixel for pixel, whatever
+// the context's transform: for backgrounds drawn once and cached.
+void paintWholeTarget(cairo_t* context, cairo_surface_t* surface);
+
 }  // namespace sim::render

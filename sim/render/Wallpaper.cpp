@@ -134,12 +134,7 @@ void paintWallpaper(cairo_t* context) {
     if (cached) wallpaper = cairo_surface_reference(cached.get());
   }
   if (wallpaper == nullptr) return;
-  cairo_save(context);
-  cairo_identity_matrix(context);
-  cairo_set_source_surface(context, wallpaper, 0, 0);
-  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(context);
-  cairo_restore(context);
+  paintWholeTarget(context, wallpaper);
   cairo_surface_destroy(wallpaper);
 }
 
